@@ -1,0 +1,3 @@
+#include "app/VORLIXApplication.h"
+
+START_JUCE_APPLICATION (VORLIX::VORLIXApplication)

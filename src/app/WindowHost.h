@@ -1,0 +1,33 @@
+#pragma once
+
+#include "persistence/Settings.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace VORLIX
+{
+
+/** The engine's view of the window it drives. */
+class WindowHost
+{
+public:
+    virtual ~WindowHost() = default;
+
+    virtual juce::Rectangle<int> windowBounds() const = 0;
+    virtual void setWindowBounds (juce::Rectangle<int> bounds) = 0;
+    virtual juce::Image captureWindowSnapshot() = 0;
+    virtual void presentApplication (const Settings& settings) = 0;
+    virtual void presentSettings (const Settings& settings) = 0;
+    virtual void presentPalette (const Settings& settings) = 0;
+    virtual void presentTransition (const juce::Image& snapshot,
+                                    float snapshotOpacity,
+                                    float borderOpacity,
+                                    const Settings& settings,
+                                    const juce::String& label) = 0;
+    virtual void presentGhost (const Settings& settings, const juce::String& label) = 0;
+    virtual void setWindowResizable (bool resizable) = 0;
+    virtual bool pointerIsInsideWindow() const = 0;
+    virtual juce::Point<int> pointerScreenPosition() const = 0;
+};
+
+} // namespace VORLIX

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "persistence/DisplayInfo.h"
+
+#include <juce_core/juce_core.h>
+#include <functional>
+
+namespace VORLIX
+{
+
+/** What the engine asks of the world besides its window: clocks, displays, the Shift key and
+    where the family's files and locks live. Production wires it to the framework; tests feed it. */
+struct EngineEnvironment
+{
+    std::function<double()> monotonicMs;   // juce::Time::getMillisecondCounterHiRes
+    std::function<double()> wallSeconds;   // juce::Time::currentTimeMillis() / 1000
+    std::function<DisplayList()> displays; // DesktopDisplays::current
+    std::function<bool()> shiftDown;       // real-time modifier state
+    juce::File dataRoot;                   // userApplicationDataDirectory / "VORLIX"
+    juce::File lockFolder;                 // NamedLock::defaultFolder()
+
+    static EngineEnvironment system();
+};
+
+} // namespace VORLIX

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ghost/OccupancyEntry.h"
+#include "ghost/PlacementResult.h"
+#include "persistence/NamedLock.h"
+
+#include <functional>
+#include <vector>
+
+namespace VORLIX
+{
+
+/** This window's view of the two occupancy files shared by every window of the family.
+
+    Every operation is one locked read-modify-write of one file (or one after the other of both);
+    the registry never holds both of its locks at once. */
+class GhostRegistry
+{
+public:
+    using WallClock = std::function<double()>; // wall-clock seconds since the Unix epoch
+
+    /** `layoutFolder` is the "GhostLayout" folder; locks live in NamedLock::defaultFolder(). */
+    GhostRegistry (juce::String ownerId, const juce::File& layoutFolder, WallClock wallSeconds = {});
+    GhostRegistry (juce::String ownerId, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallSeconds);
+    ~GhostRegistry();
+
+    GhostRegistry (const GhostRegistry&) = delete;
+    GhostRegistry& operator= (const GhostRegistry&) = delete;
+
+    std::vector<OccupancyEntry> readEntries (const juce::File& file) const;
+    bool writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const;
+    void removeDeadVisibleEntries (std::vector<OccupancyEntry>& entries, double now) const;
+
+    void releaseFromFile (const juce::File& file, NamedLock& lock, bool pruneDead);
+    /** Releases the visible claim, then the ghost claim, and zeroes both write timestamps. */
+    void releaseAll();
+
+    PlacementResult claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area);
+    PlacementResult reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area);
+    bool writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive);
+    void claimVisible (juce::Rectangle<int> bounds, bool pinned);
+    bool claimVisibleFromHover (juce::Rectangle<int> bounds);
+    void heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind);
+    bool mayBeginHoverAt (juce::Point<int> point);
+
+    static bool isProcessAlive (juce::int64 pid);
+    static juce::String kindText (OccupancyKind kind);
+
+    const juce::String ownerId;
+    const juce::File ghostFile;
+    const juce::File visibleFile;
+    NamedLock ghostLock;
+    NamedLock visibleLock;
+    double lastGhostWrite = 0.0;
+    double lastVisibleWrite = 0.0;
+
+private:
+    double wallSeconds() const;
+    WallClock clock;
+};
+
+} // namespace VORLIX

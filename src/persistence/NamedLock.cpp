@@ -1,0 +1,164 @@
+#include "persistence/NamedLock.h"
+#include "persistence/DataPaths.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VORLIX
+{
+
+namespace
+{
+// A folder is fit for lock files only when it is a real folder of this user that nobody else can write.
+bool isPrivateFolder (const juce::File& folder)
+{
+    struct stat info {};
+    if (lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+    return S_ISDIR (info.st_mode) && info.st_uid == getuid() && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool makePrivateFolder (const juce::File& folder)
+{
+    if (! folder.getParentDirectory().exists() && ! folder.getParentDirectory().createDirectory())
+        return false;
+    if (mkdir (folder.getFullPathName().toRawUTF8(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isPrivateFolder (folder);
+}
+
+bool lockWithTimeout (int fd, int timeOutMilliseconds)
+{
+    if (timeOutMilliseconds < 0)
+    {
+        for (;;)
+        {
+            if (flock (fd, LOCK_EX) == 0)
+                return true;
+            if (errno != EINTR)
+                return false;
+        }
+    }
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
+    for (;;)
+    {
+        if (flock (fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
+            return false;
+        juce::Thread::sleep (1);
+    }
+}
+} // namespace
+
+NamedLock::NamedLock (const juce::String& lockName) : NamedLock (lockName, defaultFolder()) {}
+
+NamedLock::NamedLock (const juce::String& lockName, const juce::File& lockFolder)
+    : name (lockName), folder (lockFolder)
+{
+}
+
+NamedLock::~NamedLock()
+{
+    const juce::ScopedLock sl (guard);
+    if (fd >= 0)
+    {
+        flock (fd, LOCK_UN);
+        close (fd);
+    }
+}
+
+juce::File NamedLock::defaultFolder()
+{
+    if (const char* runtime = getenv ("XDG_RUNTIME_DIR"))
+    {
+        const juce::File runtimeFolder (juce::String::fromUTF8 (runtime));
+        if (juce::File::isAbsolutePath (runtimeFolder.getFullPathName()) && isPrivateFolder (runtimeFolder))
+            return runtimeFolder.getChildFile ("VORLIX-locks");
+    }
+    return DataPaths::root().getChildFile ("Locks");
+}
+
+juce::File NamedLock::lockFile() const
+{
+    // Names are chosen by the program, but keep the file name to a safe alphabet all the same.
+    return folder.getChildFile (name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_.") + ".lock");
+}
+
+int NamedLock::openLockFile() const
+{
+    if (! makePrivateFolder (folder))
+        return -1;
+
+    const int descriptor = open (lockFile().getFullPathName().toRawUTF8(),
+                                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return -1;
+
+    struct stat info {};
+    if (fstat (descriptor, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_uid != getuid())
+    {
+        close (descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+bool NamedLock::enter (int timeOutMilliseconds)
+{
+    const auto self = juce::Thread::getCurrentThreadId();
+    {
+        const juce::ScopedLock sl (guard);
+        if (depth > 0 && owner == self)
+        {
+            ++depth;
+            return true;
+        }
+    }
+
+    // Each entering thread locks its own open file description, so flock() also excludes two
+    // threads of this process and two lock objects of the same name.
+    const int descriptor = openLockFile();
+    if (descriptor < 0)
+        return false;
+
+    if (! lockWithTimeout (descriptor, timeOutMilliseconds))
+    {
+        close (descriptor);
+        return false;
+    }
+
+    const juce::ScopedLock sl (guard);
+    fd = descriptor;
+    owner = self;
+    depth = 1;
+    return true;
+}
+
+void NamedLock::exit()
+{
+    const juce::ScopedLock sl (guard);
+    if (depth == 0 || owner != juce::Thread::getCurrentThreadId())
+        return;
+
+    if (--depth == 0)
+    {
+        flock (fd, LOCK_UN);
+        close (fd);
+        fd = -1;
+        owner = nullptr;
+    }
+}
+
+bool NamedLock::isHeld() const noexcept
+{
+    return depth > 0;
+}
+
+} // namespace VORLIX

@@ -1,0 +1,59 @@
+// One JUCE initialiser for the whole test process. Before it exists, HOME, XDG_CONFIG_HOME and
+// XDG_RUNTIME_DIR are pointed at a fresh temporary folder, so no test can touch the real home.
+#include "support/XvfbServer.h"
+
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+
+namespace
+{
+std::string makeTemporaryHome()
+{
+    char pattern[] = "/tmp/vorlix-test-home-XXXXXX";
+    const char* made = mkdtemp (pattern);
+    return made != nullptr ? std::string (made) : std::string ("/tmp");
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto home = makeTemporaryHome();
+    const auto config = home + "/.config";
+    const auto runtime = home + "/runtime";
+    mkdir (config.c_str(), 0700);
+    mkdir (runtime.c_str(), 0700);
+    setenv ("HOME", home.c_str(), 1);
+    setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
+    setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv ("VORLIX_TEST_HOME", home.c_str(), 1);
+
+    std::unique_ptr<VORLIX::test::XvfbServer> xvfb;
+#ifdef VORLIX_TEST_WITH_XVFB
+    // Two screens side by side joined by Xinerama, so the display list has two entries.
+    xvfb = std::make_unique<VORLIX::test::XvfbServer> (juce::StringArray { "+xinerama",
+                                                                            "-screen", "0", "1280x800x24",
+                                                                            "-screen", "1", "1024x768x24" });
+    if (! xvfb->isRunning())
+    {
+        fprintf (stderr, "Xvfb could not be started\n");
+        return 1;
+    }
+    setenv ("DISPLAY", xvfb->display().toRawUTF8(), 1);
+#else
+    unsetenv ("DISPLAY");
+#endif
+
+    ::testing::InitGoogleTest (&argc, argv);
+    int result = 0;
+    {
+        juce::ScopedJuceInitialiser_GUI juce;
+        result = RUN_ALL_TESTS();
+    }
+    juce::File (home).deleteRecursively();
+    return result;
+}

@@ -1,0 +1,83 @@
+#include "support/XvfbServer.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace VORLIX::test
+{
+
+XvfbServer::XvfbServer (juce::StringArray extraArguments)
+{
+    if (extraArguments.isEmpty())
+        extraArguments = { "-screen", "0", "1920x1080x24" };
+
+    int fds[2];
+    if (pipe (fds) != 0)
+        return;
+
+    // Xvfb writes the display number it chose to this descriptor once it accepts connections.
+    juce::StringArray args { "Xvfb", "-displayfd", juce::String (fds[1]), "-nolisten", "tcp", "-noreset" };
+    args.addArray (extraArguments);
+
+    std::vector<std::string> storage;
+    for (auto& a : args)
+        storage.push_back (a.toStdString());
+    std::vector<char*> argv;
+    for (auto& s : storage)
+        argv.push_back (s.data());
+    argv.push_back (nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init (&actions);
+    posix_spawn_file_actions_addclose (&actions, fds[0]);
+    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+
+    pid_t child = -1;
+    const int rc = posix_spawnp (&child, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy (&actions);
+    close (fds[1]);
+
+    if (rc != 0)
+    {
+        close (fds[0]);
+        return;
+    }
+    pid = child;
+
+    juce::String text;
+    pollfd p { fds[0], POLLIN, 0 };
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+    while (! text.containsChar ('\n') && juce::Time::getMillisecondCounter() < deadline)
+    {
+        if (poll (&p, 1, 200) > 0)
+        {
+            char buffer[32] = {};
+            const auto n = read (fds[0], buffer, sizeof (buffer) - 1);
+            if (n <= 0)
+                break;
+            text += juce::String (buffer, (size_t) n);
+        }
+    }
+    close (fds[0]);
+
+    if (text.trim().containsOnly ("0123456789") && text.trim().isNotEmpty())
+        displayName = ":" + text.trim();
+}
+
+XvfbServer::~XvfbServer()
+{
+    if (pid > 0)
+    {
+        kill (pid, SIGTERM);
+        int status = 0;
+        waitpid (pid, &status, 0);
+    }
+}
+
+} // namespace VORLIX::test
