@@ -1,0 +1,95 @@
+#include "persistence/AtomicFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VORLIX
+{
+
+namespace
+{
+bool writeAll (int fd, const char* data, size_t size)
+{
+    while (size > 0)
+    {
+        const auto written = ::write (fd, data, size);
+        if (written < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        size -= (size_t) written;
+    }
+    return true;
+}
+
+bool flushToDisk (int fd)
+{
+#if JUCE_MAC
+    if (fcntl (fd, F_FULLFSYNC) == 0)
+        return true;
+#endif
+    return fsync (fd) == 0;
+}
+
+void flushFolder (const juce::File& folder)
+{
+    const int fd = open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        flushToDisk (fd);
+        close (fd);
+    }
+}
+
+bool writeTemporary (const juce::File& temporary, const juce::String& text, AtomicFile::Durability durability)
+{
+    const auto path = temporary.getFullPathName();
+    // A stale temporary file (or a link an attacker placed there) is replaced, never followed.
+    unlink (path.toRawUTF8());
+    const int fd = open (path.toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+
+    const auto* utf8 = text.toRawUTF8();
+    bool ok = writeAll (fd, utf8, strlen (utf8));
+    if (ok && durability == AtomicFile::Durability::flushed)
+        ok = flushToDisk (fd);
+    if (close (fd) != 0)
+        ok = false;
+    if (! ok)
+        unlink (path.toRawUTF8());
+    return ok;
+}
+} // namespace
+
+bool AtomicFile::write (const juce::File& target,
+                        const juce::File& temporary,
+                        const juce::String& text,
+                        Durability durability)
+{
+    const auto folder = target.getParentDirectory();
+    if (! folder.isDirectory() && ! folder.createDirectory())
+        return false;
+    if (target.isDirectory())
+        return false;
+
+    if (! writeTemporary (temporary, text, durability))
+        return false;
+
+    if (rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
+    {
+        unlink (temporary.getFullPathName().toRawUTF8());
+        return false;
+    }
+
+    if (durability == Durability::flushed)
+        flushFolder (folder);
+    return true;
+}
+
+} // namespace VORLIX
