@@ -1,27 +1,236 @@
 #include "app/MainWindow.h"
+#include "app/DefaultPlacement.h"
+#include "calendar/VORLIXContent.h"
+#include "persistence/DesktopDisplays.h"
 
 namespace VORLIX
 {
 
-MainWindow::MainWindow()
-    : juce::DocumentWindow ("VORLIX Calendar 1.0.0", juce::Colour (0x00000000), juce::DocumentWindow::allButtons, true)
+MainWindow::MainWindow() : MainWindow (MemberIdentity::calendar(), EngineEnvironment::system()) {}
+
+MainWindow::MainWindow (const MemberIdentity& identity, EngineEnvironment environment)
+    : juce::DocumentWindow (identity.windowTitle(), juce::Colour (0x00000000), juce::DocumentWindow::allButtons, true)
+{
+    configureWindow();
+
+    content = new VORLIXContent (identity.memoFile);
+    setContentOwned (content, false);
+    content->addMouseListener (this, true);
+
+    auto displays = environment.displays ? environment.displays() : DesktopDisplays::current();
+    engine = std::make_unique<Engine> (*this, DefaultPlacement::descriptorFor (identity, displays), std::move (environment));
+
+    bindActions();
+
+    commandManager.registerAllCommandsForTarget (this);
+    addKeyListener (commandManager.getKeyMappings());
+
+    engine->start();
+    setVisible (true);
+    updateInputRegion();
+}
+
+MainWindow::~MainWindow()
+{
+    if (content != nullptr)
+        content->removeMouseListener (this);
+    removeKeyListener (commandManager.getKeyMappings());
+    if (engine != nullptr)
+        engine->shutdown();
+    clearContentComponent();
+    content = nullptr;
+}
+
+void MainWindow::configureWindow()
 {
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
     setOpaque (false);
     setAlwaysOnTop (true);
     setDropShadowEnabled (true);
-    setContentOwned (new juce::Component(), false);
-    setBounds (100, 100, 640, 700);
-    setVisible (true);
 }
 
-MainWindow::~MainWindow() = default;
+void MainWindow::bindActions()
+{
+    VORLIXContent::Actions a;
+    a.quit = [] {
+        if (auto* app = juce::JUCEApplication::getInstance())
+            app->systemRequestedQuit();
+    };
+    a.requestGhost = [this] { engine->requestGhost(); };
+    a.openSettings = [this] { engine->openSettings(); };
+    a.openPalette = [this] { engine->openPalette(); };
+    a.closePalette = [this] { engine->closePalette(); };
+    a.closeSettings = [this] { engine->closeSettings(); };
+    a.ghostAll = [this] { engine->globalGhostCommand(); };
+    a.pinnedChanged = [this] (bool pinned) { engine->setPinned (pinned); };
+    a.settingsChanged = [this] (Settings s) { engine->applySettings (s); };
+    a.pointerEntered = [this] (juce::Point<int> p) { engine->pointerEntered (p); };
+    a.pointerLeft = [this] { engine->pointerLeft(); };
+    a.moveStarted = [this] { engine->beginUserMove(); };
+    a.moveEnded = [this] { engine->endUserMove(); };
+    content->actions = std::move (a);
+}
+
+//==============================================================================
+bool MainWindow::contentAccepts (juce::Point<int> p) const
+{
+    if (p.x < 0 || p.y < 0 || p.x >= content->getWidth() || p.y >= content->getHeight())
+        return false;
+    return content->isInsideActiveHitArea (p);
+}
+
+bool MainWindow::hitTest (int x, int y)
+{
+    if (content == nullptr)
+        return juce::DocumentWindow::hitTest (x, y);
+    return contentAccepts (content->getLocalPoint (this, juce::Point<int> (x, y)));
+}
+
+void MainWindow::forwardPointer (const juce::MouseEvent& e)
+{
+    const auto screen = e.getScreenPosition();
+    if (engine == nullptr || content == nullptr)
+        return;
+    if (! contentAccepts (screen - content->getScreenPosition()))
+        return;
+    engine->pointerEntered (screen);
+}
+
+void MainWindow::mouseMove (const juce::MouseEvent& e) { forwardPointer (e); }
+void MainWindow::mouseEnter (const juce::MouseEvent& e) { forwardPointer (e); }
+void MainWindow::mouseDown (const juce::MouseEvent& e) { forwardPointer (e); }
+
+void MainWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    updateInputRegion();
+    if (engine != nullptr)
+        engine->windowBoundsChanged();
+}
+
+void MainWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (engine != nullptr)
+        engine->windowBoundsChanged();
+}
 
 void MainWindow::closeButtonPressed()
 {
     if (auto* app = juce::JUCEApplication::getInstance())
         app->systemRequestedQuit();
+}
+
+//==============================================================================
+juce::ApplicationCommandTarget* MainWindow::getNextCommandTarget() { return nullptr; }
+
+void MainWindow::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.add (globalGhostCommandID);
+}
+
+void MainWindow::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
+{
+    if (commandID != globalGhostCommandID)
+        return;
+    result.setInfo ("Global Ghost", "Ghost every local VORLIX window", "VORLIX", 0);
+    result.addDefaultKeypress ('g', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+}
+
+bool MainWindow::perform (const juce::ApplicationCommandTarget::InvocationInfo& info)
+{
+    if (info.commandID != globalGhostCommandID)
+        return false;
+    if (engine != nullptr)
+        engine->globalGhostCommand();
+    return true;
+}
+
+//==============================================================================
+juce::Rectangle<int> MainWindow::windowBounds() const { return getBounds(); }
+
+void MainWindow::setWindowBounds (juce::Rectangle<int> bounds) { setBounds (bounds); }
+
+juce::Image MainWindow::captureWindowSnapshot()
+{
+    if (content == nullptr || content->getLocalBounds().isEmpty())
+        return {};
+    content->repaint();
+    return content->createComponentSnapshot (content->getLocalBounds(), true, 1.0f);
+}
+
+void MainWindow::presentApplication (const Settings& settings)
+{
+    content->setMode (ContentMode::application, settings);
+    updateInputRegion();
+}
+
+void MainWindow::presentSettings (const Settings& settings)
+{
+    content->setMode (ContentMode::settings, settings);
+    updateInputRegion();
+}
+
+void MainWindow::presentPalette (const Settings& settings)
+{
+    content->setMode (ContentMode::palette, settings);
+    updateInputRegion();
+}
+
+void MainWindow::presentTransition (const juce::Image& snapshot, float snapshotOpacity, float borderOpacity,
+                                    const Settings& settings, const juce::String& label)
+{
+    content->showTransition (snapshot, snapshotOpacity, borderOpacity, settings, label);
+    updateInputRegion();
+}
+
+void MainWindow::presentGhost (const Settings& settings, const juce::String& label)
+{
+    content->showGhost (settings, label);
+    updateInputRegion();
+}
+
+void MainWindow::setWindowResizable (bool resizable)
+{
+    if (resizable)
+    {
+        setResizeLimits (640, 580, 1600, 1200);
+        setResizable (true, true);
+    }
+    else
+    {
+        setResizeLimits (1, 1, 1600, 1200);
+        setResizable (false, false);
+    }
+    if (content != nullptr)
+        content->resized();
+}
+
+bool MainWindow::pointerIsInsideWindow() const
+{
+    return content != nullptr && content->pointerIsInsideActiveHitArea();
+}
+
+juce::Point<int> MainWindow::pointerScreenPosition() const
+{
+    return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
+}
+
+//==============================================================================
+void MainWindow::updateInputRegion()
+{
+    if (content == nullptr)
+        return;
+
+    std::optional<juce::Rectangle<int>> region;
+    if (content->mode == ContentMode::ghost && ! content->settings.borderEnabled)
+    {
+        region = content->settings.labelEnabled
+                     ? content->ghostLabelHitBounds() + content->getPosition()
+                     : juce::Rectangle<int>();
+    }
+    inputRegion.apply (getPeer(), region);
 }
 
 } // namespace VORLIX

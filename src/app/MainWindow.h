@@ -1,18 +1,77 @@
 #pragma once
 
+#include "app/InputRegion.h"
+#include "app/MemberIdentity.h"
+#include "app/WindowHost.h"
+#include "ghost/Engine.h"
+#include "ghost/EngineEnvironment.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace VORLIX
 {
 
-/** The single top-level window: borderless, transparent where nothing is drawn, always on top. */
-class MainWindow : public juce::DocumentWindow
+class VORLIXContent;
+
+/** The single top-level window: borderless, transparent where nothing is drawn, always on top.
+    It hosts the calendar content, owns the ghost engine and carries out the engine's requests. */
+class MainWindow : public juce::DocumentWindow,
+                   public WindowHost,
+                   public juce::ApplicationCommandTarget
 {
 public:
+    enum CommandIDs
+    {
+        globalGhostCommandID = 0x2000
+    };
+
     MainWindow();
+    MainWindow (const MemberIdentity& identity, EngineEnvironment environment);
     ~MainWindow() override;
 
+    // Pointer activity over the window and, through the listener registration, over the content.
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    bool hitTest (int x, int y) override;
+    void resized() override;
+    void moved() override;
     void closeButtonPressed() override;
+
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
+    bool perform (const juce::ApplicationCommandTarget::InvocationInfo& info) override;
+
+    juce::Rectangle<int> windowBounds() const override;
+    void setWindowBounds (juce::Rectangle<int> bounds) override;
+    juce::Image captureWindowSnapshot() override;
+    void presentApplication (const Settings& settings) override;
+    void presentSettings (const Settings& settings) override;
+    void presentPalette (const Settings& settings) override;
+    void presentTransition (const juce::Image& snapshot, float snapshotOpacity, float borderOpacity,
+                            const Settings& settings, const juce::String& label) override;
+    void presentGhost (const Settings& settings, const juce::String& label) override;
+    void setWindowResizable (bool resizable) override;
+    bool pointerIsInsideWindow() const override;
+    juce::Point<int> pointerScreenPosition() const override;
+
+    Engine* getEngine() const noexcept { return engine.get(); }
+    VORLIXContent* getContent() const noexcept { return content; }
+
+private:
+    void configureWindow();
+    void bindActions();
+    void forwardPointer (const juce::MouseEvent& e);
+    bool contentAccepts (juce::Point<int> contentPoint) const;
+    void updateInputRegion();
+
+    VORLIXContent* content = nullptr;
+    std::unique_ptr<Engine> engine;
+    juce::ApplicationCommandManager commandManager;
+    InputRegion inputRegion;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };
 
 } // namespace VORLIX

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "app/MemberIdentity.h"
+#include "app/TerminationWatcher.h"
 #include "persistence/NamedLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,7 +14,8 @@ namespace VORLIX
 class VORLIXApplication : public juce::JUCEApplication
 {
 public:
-    VORLIXApplication() = default;
+    VORLIXApplication();
+    explicit VORLIXApplication (MemberIdentity identity);
     ~VORLIXApplication() override;
 
     const juce::String getApplicationName() override;
@@ -23,11 +26,10 @@ public:
     void systemRequestedQuit() override;
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
-    /** The per-user lock that keeps a second instance of the same user from starting. */
-    static juce::String instanceLockName();
-
 private:
+    const MemberIdentity identity;
     std::unique_ptr<NamedLock> instanceLock;
+    std::unique_ptr<TerminationWatcher> terminationWatcher;
     std::unique_ptr<MainWindow> mainWindow;
 };
 
