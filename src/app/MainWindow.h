@@ -58,6 +58,8 @@ public:
 
     Engine* getEngine() const noexcept { return engine.get(); }
     VORLIXContent* getContent() const noexcept { return content; }
+    /** The part of the window that takes pointer input at the windowing-system level (nothing = all). */
+    std::optional<juce::Rectangle<int>> currentInputRegion() const noexcept { return inputRegion.current(); }
 
 private:
     void configureWindow();

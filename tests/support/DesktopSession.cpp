@@ -1,0 +1,103 @@
+#include "support/DesktopSession.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <sys/stat.h>
+
+namespace VORLIX::test
+{
+
+DesktopSession::DesktopSession (juce::StringArray xvfbArguments) : xvfb (std::move (xvfbArguments))
+{
+    const auto base = juce::File (juce::SystemStats::getEnvironmentVariable ("VORLIX_TEST_HOME", "/tmp"));
+    home = base.getNonexistentChildFile ("session", "", false);
+    home.createDirectory();
+    home.getChildFile (".config").createDirectory();
+    home.getChildFile ("runtime").createDirectory();
+    chmod (home.getChildFile ("runtime").getFullPathName().toRawUTF8(), 0700);
+}
+
+DesktopSession::~DesktopSession()
+{
+    home.deleteRecursively();
+}
+
+std::map<juce::String, juce::String> DesktopSession::environment() const
+{
+    return { { "HOME", home.getFullPathName() },
+             { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName() },
+             { "XDG_RUNTIME_DIR", home.getChildFile ("runtime").getFullPathName() },
+             { "DISPLAY", xvfb.display() } };
+}
+
+std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName)
+{
+    auto p = std::make_unique<ChildProcess>();
+    if (! p->start ({ program }, environment(), logFile (logName)))
+        return nullptr;
+    return p;
+}
+
+juce::String DesktopSession::xdotool (const juce::StringArray& arguments) const
+{
+    juce::StringArray args { "xdotool" };
+    args.addArray (arguments);
+    return ChildProcess::run (args, environment(), 20000);
+}
+
+juce::StringArray DesktopSession::findWindows (const juce::String& name) const
+{
+    const auto out = xdotool ({ "search", "--onlyvisible", "--name", "^" + name + "$" });
+    juce::StringArray ids;
+    ids.addTokens (out, "\n", "");
+    ids.trim();
+    ids.removeEmptyStrings();
+    ids.removeIf ([] (const juce::String& s) { return ! s.containsOnly ("0123456789"); });
+    return ids;
+}
+
+std::optional<juce::Rectangle<int>> DesktopSession::windowGeometry (const juce::String& windowId) const
+{
+    const auto out = xdotool ({ "getwindowgeometry", "--shell", windowId });
+    juce::StringPairArray values;
+    for (const auto& line : juce::StringArray::fromLines (out))
+        if (line.contains ("="))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false).trim(),
+                        line.fromFirstOccurrenceOf ("=", false, false).trim());
+    if (! values.containsKey ("WIDTH"))
+        return std::nullopt;
+    return juce::Rectangle<int> (values["X"].getIntValue(), values["Y"].getIntValue(),
+                                 values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue());
+}
+
+void DesktopSession::movePointer (juce::Point<int> p) const
+{
+    xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y) });
+}
+
+void DesktopSession::click (juce::Point<int> p) const
+{
+    xdotool ({ "mousemove", juce::String (p.x), juce::String (p.y), "click", "1" });
+}
+
+bool DesktopSession::waitFor (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
+    for (;;)
+    {
+        if (condition())
+            return true;
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        juce::Thread::sleep (15);
+    }
+}
+
+juce::Image DesktopSession::screenshot (const juce::File& png) const
+{
+    const auto target = png == juce::File() ? home.getChildFile ("screen.png") : png;
+    target.getParentDirectory().createDirectory();
+    ChildProcess::run ({ "import", "-window", "root", "png:" + target.getFullPathName() }, environment(), 30000);
+    return juce::ImageFileFormat::loadFrom (target);
+}
+
+} // namespace VORLIX::test

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "support/ChildProcess.h"
+#include "support/XvfbServer.h"
+
+#include <juce_graphics/juce_graphics.h>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace VORLIX::test
+{
+
+/** A private X server with a fresh home folder, in which tests start real programs and drive them
+    with xdotool as a user would. */
+class DesktopSession
+{
+public:
+    explicit DesktopSession (juce::StringArray xvfbArguments = {});
+    ~DesktopSession();
+
+    bool isReady() const noexcept { return xvfb.isRunning() && home.isDirectory(); }
+    const juce::File& homeFolder() const noexcept { return home; }
+    juce::File dataRoot() const { return home.getChildFile (".config/VORLIX"); }
+    juce::File logFile (const juce::String& name) const { return home.getChildFile (name + ".log"); }
+    std::map<juce::String, juce::String> environment() const;
+
+    std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName);
+
+    /** Runs xdotool with these arguments on this display and returns what it printed. */
+    juce::String xdotool (const juce::StringArray& arguments) const;
+
+    /** Visible top-level windows whose name matches exactly. */
+    juce::StringArray findWindows (const juce::String& name) const;
+    std::optional<juce::Rectangle<int>> windowGeometry (const juce::String& windowId) const;
+
+    void movePointer (juce::Point<int> p) const;
+    void click (juce::Point<int> p) const;
+
+    /** Polls `condition` every few milliseconds; true as soon as it holds, false after the timeout. */
+    static bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds);
+
+    /** The whole screen as an image (ImageMagick's import), saved to `png` as well when given. */
+    juce::Image screenshot (const juce::File& png = {}) const;
+
+private:
+    XvfbServer xvfb;
+    juce::File home;
+};
+
+} // namespace VORLIX::test
