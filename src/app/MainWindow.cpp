@@ -224,9 +224,9 @@ void MainWindow::updateInputRegion()
         return;
 
     std::optional<juce::Rectangle<int>> region;
-    if (content->mode == ContentMode::ghost && ! content->settings.borderEnabled)
+    if (content->getMode() == ContentMode::ghost && ! content->getSettings().borderEnabled)
     {
-        region = content->settings.labelEnabled
+        region = content->getSettings().labelEnabled
                      ? content->ghostLabelHitBounds() + content->getPosition()
                      : juce::Rectangle<int>();
     }

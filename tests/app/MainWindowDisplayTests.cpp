@@ -45,7 +45,7 @@ TEST_F (MainWindowTest, StartsAsABorderlessAlwaysOnTopGhost)
     EXPECT_FALSE (window->isOpaque());
     EXPECT_EQ (window->getName(), "VORLIX Calendar 1.0.0");
     ASSERT_NE (window->getContent(), nullptr);
-    EXPECT_EQ (window->getContent()->mode, ContentMode::ghost);
+    EXPECT_EQ (window->getContent()->getMode(), ContentMode::ghost);
     EXPECT_EQ (window->getEngine()->currentState(), EngineState::ghost);
     EXPECT_FALSE (window->isResizable());
 }
