@@ -77,7 +77,12 @@ std::optional<juce::String> readSmallRegularFile (const juce::File& file, juce::
         }
     }
     close (fd);
-    return juce::String::fromUTF8 (static_cast<const char*> (data.getData()), (int) data.getSize());
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const auto size = (int) data.getSize();
+    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
+        return std::nullopt;
+    return juce::String::fromUTF8 (bytes, size);
 }
 
 /** How deeply arrays and objects nest in a JSON text, ignoring brackets inside strings. */

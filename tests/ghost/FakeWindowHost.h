@@ -1,0 +1,125 @@
+#pragma once
+
+#include "app/WindowHost.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace VORLIX::test
+{
+
+/** A window that does what the engine asks and remembers every request, in order. */
+class FakeWindowHost : public WindowHost
+{
+public:
+    enum class Call
+    {
+        setBounds,
+        snapshot,
+        application,
+        settings,
+        palette,
+        transition,
+        ghost,
+        resizable
+    };
+
+    struct Record
+    {
+        Call call;
+        juce::Rectangle<int> bounds;  // setBounds
+        juce::Image image;            // transition
+        float snapshotOpacity = -1.0f; // transition
+        float borderOpacity = -1.0f;   // transition
+        Settings settings;            // every present
+        juce::String label;           // transition, ghost
+        bool resizable = false;       // resizable
+    };
+
+    juce::Rectangle<int> bounds;
+    juce::Point<int> pointer;
+    bool inside = false;
+    juce::Image snapshotImage { juce::Image::ARGB, 8, 8, true };
+    std::vector<Record> records;
+
+    /** Runs after every bounds change, like the real window's moved() and resized(). */
+    std::function<void()> onBoundsChanged;
+
+    /** The user drags or resizes the window: the window system moves it and reports it. */
+    void userMovesTo (juce::Rectangle<int> r)
+    {
+        bounds = r;
+        if (onBoundsChanged)
+            onBoundsChanged();
+    }
+
+    juce::Rectangle<int> windowBounds() const override { return bounds; }
+
+    void setWindowBounds (juce::Rectangle<int> r) override
+    {
+        records.push_back ({ Call::setBounds, r });
+        userMovesTo (r);
+    }
+
+    juce::Image captureWindowSnapshot() override
+    {
+        records.push_back ({ Call::snapshot });
+        return snapshotImage;
+    }
+
+    void presentApplication (const Settings& s) override { records.push_back ({ Call::application, {}, {}, -1.0f, -1.0f, s }); }
+    void presentSettings (const Settings& s) override { records.push_back ({ Call::settings, {}, {}, -1.0f, -1.0f, s }); }
+    void presentPalette (const Settings& s) override { records.push_back ({ Call::palette, {}, {}, -1.0f, -1.0f, s }); }
+
+    void presentTransition (const juce::Image& image, float snapshotOpacity, float borderOpacity,
+                            const Settings& s, const juce::String& label) override
+    {
+        records.push_back ({ Call::transition, bounds, image, snapshotOpacity, borderOpacity, s, label });
+    }
+
+    void presentGhost (const Settings& s, const juce::String& label) override
+    {
+        records.push_back ({ Call::ghost, bounds, {}, -1.0f, -1.0f, s, label });
+    }
+
+    void setWindowResizable (bool resizable) override
+    {
+        Record r { Call::resizable };
+        r.resizable = resizable;
+        records.push_back (r);
+    }
+
+    bool pointerIsInsideWindow() const override { return inside; }
+    juce::Point<int> pointerScreenPosition() const override { return pointer; }
+
+    //==========================================================================
+    size_t mark() const { return records.size(); }
+
+    std::vector<Record> since (size_t from, Call call) const
+    {
+        std::vector<Record> found;
+        for (size_t i = from; i < records.size(); ++i)
+            if (records[i].call == call)
+                found.push_back (records[i]);
+        return found;
+    }
+
+    std::vector<Call> callsSince (size_t from) const
+    {
+        std::vector<Call> calls;
+        for (size_t i = from; i < records.size(); ++i)
+            calls.push_back (records[i].call);
+        return calls;
+    }
+
+    std::optional<Record> last (Call call) const
+    {
+        for (auto it = records.rbegin(); it != records.rend(); ++it)
+            if (it->call == call)
+                return *it;
+        return std::nullopt;
+    }
+};
+
+} // namespace VORLIX::test
