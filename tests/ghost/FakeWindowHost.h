@@ -27,8 +27,8 @@ public:
 
     struct Record
     {
-        Call call;
-        juce::Rectangle<int> bounds;  // setBounds
+        Call call = Call::setBounds;
+        juce::Rectangle<int> bounds;  // the requested bounds, or the window's for presents
         juce::Image image;            // transition
         float snapshotOpacity = -1.0f; // transition
         float borderOpacity = -1.0f;   // transition
@@ -58,43 +58,54 @@ public:
 
     void setWindowBounds (juce::Rectangle<int> r) override
     {
-        records.push_back ({ Call::setBounds, r });
+        add (Call::setBounds).bounds = r;
         userMovesTo (r);
     }
 
     juce::Image captureWindowSnapshot() override
     {
-        records.push_back ({ Call::snapshot });
+        add (Call::snapshot);
         return snapshotImage;
     }
 
-    void presentApplication (const Settings& s) override { records.push_back ({ Call::application, {}, {}, -1.0f, -1.0f, s }); }
-    void presentSettings (const Settings& s) override { records.push_back ({ Call::settings, {}, {}, -1.0f, -1.0f, s }); }
-    void presentPalette (const Settings& s) override { records.push_back ({ Call::palette, {}, {}, -1.0f, -1.0f, s }); }
+    void presentApplication (const Settings& s) override { add (Call::application).settings = s; }
+    void presentSettings (const Settings& s) override { add (Call::settings).settings = s; }
+    void presentPalette (const Settings& s) override { add (Call::palette).settings = s; }
 
     void presentTransition (const juce::Image& image, float snapshotOpacity, float borderOpacity,
                             const Settings& s, const juce::String& label) override
     {
-        records.push_back ({ Call::transition, bounds, image, snapshotOpacity, borderOpacity, s, label });
+        auto& r = add (Call::transition);
+        r.image = image;
+        r.snapshotOpacity = snapshotOpacity;
+        r.borderOpacity = borderOpacity;
+        r.settings = s;
+        r.label = label;
     }
 
     void presentGhost (const Settings& s, const juce::String& label) override
     {
-        records.push_back ({ Call::ghost, bounds, {}, -1.0f, -1.0f, s, label });
+        auto& r = add (Call::ghost);
+        r.settings = s;
+        r.label = label;
     }
 
-    void setWindowResizable (bool resizable) override
-    {
-        Record r { Call::resizable };
-        r.resizable = resizable;
-        records.push_back (r);
-    }
+    void setWindowResizable (bool resizable) override { add (Call::resizable).resizable = resizable; }
 
     bool pointerIsInsideWindow() const override { return inside; }
     juce::Point<int> pointerScreenPosition() const override { return pointer; }
 
     //==========================================================================
     size_t mark() const { return records.size(); }
+
+    /** A new record of `call`, with the window's bounds at that moment. */
+    Record& add (Call call)
+    {
+        records.emplace_back();
+        records.back().call = call;
+        records.back().bounds = bounds;
+        return records.back();
+    }
 
     std::vector<Record> since (size_t from, Call call) const
     {

@@ -42,7 +42,9 @@ protected:
         EXPECT_EQ (present.call, Call::transition);
         EXPECT_EQ (present.image.isValid(), withSnapshot);
         if (withSnapshot)
+        {
             EXPECT_TRUE (present.image == host.snapshotImage);
+        }
         EXPECT_FLOAT_EQ (present.snapshotOpacity, snapshotOpacity);
         EXPECT_FLOAT_EQ (present.borderOpacity, borderOpacity);
         EXPECT_EQ (present.label, "Calendar");
