@@ -548,8 +548,9 @@ void VORLIXContent::layoutCalendarView()
 
     const int gh = body.getHeight();
     const int cw = body.getWidth();
-    const int rowH = juce::jmin ((gh - 14) / 2, gh);
-    const int colW = juce::jmin ((cw - 16) / 2, cw);
+    // Kept at 0 or more: a negative share would push the grids above the body in a tiny window.
+    const int rowH = juce::jmax (0, juce::jmin ((gh - 14) / 2, gh));
+    const int colW = juce::jmax (0, juce::jmin ((cw - 16) / 2, cw));
 
     auto top = body.removeFromTop (rowH);
     body.removeFromTop (14);

@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-namespace VORLIX::test
+namespace VORLIX::calendartest
 {
 
 /** Paints a component (and its visible children) into a fresh transparent ARGB image. */
@@ -92,4 +93,51 @@ inline juce::ModifierKeys leftButton (int extraFlags = 0)
     return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extraFlags);
 }
 
-} // namespace VORLIX::test
+/** Runs the message loop until every message posted before this call has been delivered, so that
+    asynchronous clicks and text-change notifications have arrived. */
+inline void deliverPendingMessages()
+{
+    auto delivered = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([delivered] { *delivered = true; });
+
+    for (int i = 0; i < 2000 && ! *delivered; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+}
+
+/** Runs the message loop (timers included) for about `milliseconds`. */
+inline void pumpFor (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+/** A button click as the user makes it: through the button's own click message. */
+inline void click (juce::Button& button)
+{
+    button.triggerClick();
+    deliverPendingMessages();
+}
+
+/** A fresh folder inside the test process's temporary home, removed with everything in it. */
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                      .getChildFile ("calendar-tests")
+                      .getNonexistentChildFile ("case", "", false))
+    {
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    ScratchFolder (const ScratchFolder&) = delete;
+    ScratchFolder& operator= (const ScratchFolder&) = delete;
+
+    juce::File file (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
+
+private:
+    juce::File folder;
+};
+
+} // namespace VORLIX::calendartest

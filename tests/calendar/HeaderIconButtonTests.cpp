@@ -8,7 +8,7 @@ namespace VORLIX
 {
 namespace
 {
-using test::pixelNear;
+using calendartest::pixelNear;
 
 const juce::Colour idle { 0xFF292929u };
 const juce::Colour on { 0xFF59C7FFu };

@@ -10,12 +10,12 @@ namespace VORLIX
 {
 namespace
 {
-using test::composite;
-using test::countPixels;
-using test::leftButton;
-using test::mouseEventAt;
-using test::pixelNear;
-using test::render;
+using calendartest::composite;
+using calendartest::countPixels;
+using calendartest::leftButton;
+using calendartest::mouseEventAt;
+using calendartest::pixelNear;
+using calendartest::render;
 
 const juce::Colour darkCard { 0xFF20242Cu };
 const juce::Colour lightCard { 0xFFFFFFFFu };
@@ -310,7 +310,7 @@ TEST (MonthGridTest, MemoDaysUseTheMemoColourAndCarryADot)
 
         const auto image = render (grid);
         const auto box = inner (grid, memoDay);
-        const auto isMemoColour = [&] (juce::Colour c) { return test::near (c, memoColour, 12); };
+        const auto isMemoColour = [&] (juce::Colour c) { return calendartest::near (c, memoColour, 12); };
 
         EXPECT_TRUE (pixelNear (image, box.getX() + box.getWidth() / 2, box.getBottom() - 4, memoColour, 12)) << dark;
         const auto numberArea = box.withTrimmedBottom (8);
@@ -333,7 +333,7 @@ TEST (MonthGridTest, InvalidMonthDrawsCardAndWeekdaysOnly)
         grid.selectedDate = CalendarDate { 2026, month, 1 };
         grid.hasMemo = [] (CalendarDate) { return true; };
         const auto image = render (grid);
-        const auto notCard = [] (juce::Colour c) { return ! test::near (c, darkCard, 2); };
+        const auto notCard = [] (juce::Colour c) { return ! calendartest::near (c, darkCard, 2); };
 
         EXPECT_TRUE (pixelNear (image, 280, 0, juce::Colour (0xFF363D48u), 8)) << "outline";
         EXPECT_EQ (countPixels (image, { 12, 7, 536, 32 }, notCard), 0) << "no caption for month " << month;
@@ -356,7 +356,7 @@ TEST (MonthGridTest, CaptionAndWeekdayNamesAreRendered)
     // Weekday names are drawn at alpha 0x94 over the card, so never pure white.
     EXPECT_EQ (countPixels (image, { 12, 55, 536, 37 }, white), 0);
     const auto dimText = composite (darkCard, juce::Colours::white.withAlpha (static_cast<juce::uint8> (0x94)));
-    EXPECT_GT (countPixels (image, { 12, 55, 536, 37 }, [&] (juce::Colour c) { return test::near (c, dimText, 6); }), 30);
+    EXPECT_GT (countPixels (image, { 12, 55, 536, 37 }, [&] (juce::Colour c) { return calendartest::near (c, dimText, 6); }), 30);
     // The corners outside the rounded card stay transparent.
     EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0);
 }
