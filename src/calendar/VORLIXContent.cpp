@@ -60,7 +60,7 @@ void configureSlider (juce::Slider& slider, const juce::String& name, double min
 }
 
 template <typename Callback, typename... Args>
-void invoke (const Callback& callback, Args&&... args)
+void callIfSet (const Callback& callback, Args&&... args)
 {
     if (callback != nullptr)
         callback (std::forward<Args> (args)...);
@@ -180,11 +180,11 @@ void VORLIXContent::wireHandlers()
 {
     closeButton.onClick = [this] {
         flushPendingSave();
-        invoke (actions.quit);
+        callIfSet (actions.quit);
     };
     pinButton.onClick = [this] {
         if (! updatingControls)
-            invoke (actions.pinnedChanged, pinButton.getToggleState());
+            callIfSet (actions.pinnedChanged, pinButton.getToggleState());
     };
     settingsButton.onClick = [this] { settingsButtonClicked(); };
     previousButton.onClick = [this] { stepMonth (-1); };
@@ -199,9 +199,9 @@ void VORLIXContent::wireHandlers()
     darkThemeToggle.onClick = [this] { settingsControlChanged(); };
     borderToggle.onClick = [this] { borderToggled(); };
     labelToggle.onClick = [this] { labelToggled(); };
-    borderColourButton.onClick = [this] { invoke (actions.openPalette); };
+    borderColourButton.onClick = [this] { callIfSet (actions.openPalette); };
     resetButton.onClick = [this] { resetToBaseline(); };
-    backButton.onClick = [this] { invoke (actions.closePalette); };
+    backButton.onClick = [this] { callIfSet (actions.closePalette); };
 
     for (std::size_t i = 0; i < colourButtons.size(); ++i)
         colourButtons[i].onClick = [this, i] { paletteColourChosen (i); };
@@ -624,9 +624,9 @@ void VORLIXContent::stepMonth (int delta)
 void VORLIXContent::settingsButtonClicked()
 {
     if (mode == ContentMode::application)
-        invoke (actions.openSettings);
+        callIfSet (actions.openSettings);
     else if (mode == ContentMode::settings || mode == ContentMode::palette)
-        invoke (actions.closeSettings);
+        callIfSet (actions.closeSettings);
 }
 
 void VORLIXContent::launchToggleClicked()
@@ -782,19 +782,19 @@ void VORLIXContent::paletteColourChosen (std::size_t index)
 //==============================================================================
 void VORLIXContent::mouseEnter (const juce::MouseEvent& e)
 {
-    invoke (actions.pointerEntered, e.getScreenPosition());
+    callIfSet (actions.pointerEntered, e.getScreenPosition());
 }
 
 void VORLIXContent::mouseMove (const juce::MouseEvent& e)
 {
     if (mode == ContentMode::ghost)
-        invoke (actions.pointerEntered, e.getScreenPosition());
+        callIfSet (actions.pointerEntered, e.getScreenPosition());
 }
 
 void VORLIXContent::mouseExit (const juce::MouseEvent&)
 {
     if (! pointerIsInsideActiveHitArea())
-        invoke (actions.pointerLeft);
+        callIfSet (actions.pointerLeft);
 }
 
 void VORLIXContent::mouseDown (const juce::MouseEvent& e)
@@ -833,7 +833,7 @@ bool VORLIXContent::pressStartsHeaderDrag (juce::Point<int> p) const
 void VORLIXContent::startWindowDrag (const juce::MouseEvent& e)
 {
     dragging = true;
-    invoke (actions.moveStarted);
+    callIfSet (actions.moveStarted);
     dragger.startDraggingComponent (getTopLevelComponent(), e);
 }
 
@@ -849,7 +849,7 @@ void VORLIXContent::mouseUp (const juce::MouseEvent&)
         return;
 
     dragging = false;
-    invoke (actions.moveEnded);
+    callIfSet (actions.moveEnded);
 }
 
 //==============================================================================
@@ -863,7 +863,7 @@ bool VORLIXContent::keyPressed (const juce::KeyPress& key)
     if (! (mods.isShiftDown() && (mods.isCommandDown() || mods.isCtrlDown()) && isG))
         return false;
 
-    invoke (actions.ghostAll);
+    callIfSet (actions.ghostAll);
     return true;
 }
 
