@@ -50,8 +50,82 @@ public:
 private:
     void timerCallback() override;
 
-    struct Impl;
-    std::unique_ptr<Impl> impl;
+    // Timer loop steps; each returns true when it ends the pass.
+    void runDeferredClaimAndSave (double now);
+    bool pollGlobalGhostCommand (double now);
+    bool runDragStep();
+    bool runQuietStep (double now);
+    bool runShiftOverride();
+    void runStateStep (double now);
+    void tickVisible (double now);
+    void tickLeavePending (double now);
+    void tickGhost (double now);
+    void tickHoverPending (double now);
+
+    // Transitions between the full window and the ghost.
+    void startGhostTransition();
+    void animationStep (double now);
+    void scheduleSettling (juce::Rectangle<int> from, juce::Rectangle<int> to);
+    void completeGhostTransition();
+    bool resolveGhostOverlap();
+    void startVisibleTransition();
+    void completeVisibleTransition();
+    void alignGhostToVisibleCentre();
+    void alignVisibleToGhostCentre();
+
+    // Small helpers.
+    double now() const;
+    DisplayList displays() const;
+    juce::Rectangle<int> userAreaFor (juce::Rectangle<int> r) const;
+    SavedPlacement placementFor (juce::Rectangle<int> r) const;
+    juce::Rectangle<int> ghostRectFor (juce::Rectangle<int> fullWindow) const;
+    void guardedMove (juce::Rectangle<int> r);
+    OccupancyKind visibleKind() const noexcept;
+    void presentVisibleMode();
+    void reanchor();
+    void timerTo (int periodMs);
+    void beginCountdown (EngineState countdown, double now, double durationMs);
+    void claimAndSaveMovedBounds();
+    void save();
+    void startAsGhost (juce::Rectangle<int> area);
+    void startAsVisible();
+    Settings& settings() noexcept { return persistent.settings; }
+
+    WindowHost& host;
+    const ApplicationDescriptor descriptor;
+    const EngineEnvironment env;
+    SettingsStore store;
+    GhostRegistry registry;
+    PersistentState persistent;
+    EngineState state = EngineState::visible;
+    bool settingsOpen = false;
+    bool paletteOpen = false;
+    bool applyingBounds = false;
+    bool leaveArmed = false;
+    bool pointerMoved = false;
+    bool boundsDirty = false;
+    bool userMoving = false;
+    bool started = false;             // nothing reacts before start(): the state would be defaults
+    bool ghostRequestDeferred = false; // a ghost request that arrived while growing, served once grown
+    juce::Point<int> transitionStartPointer;
+    juce::Point<int> pointerAnchor;
+    juce::Rectangle<int> visibleBounds;
+    juce::Rectangle<int> ghostHome;
+    juce::Rectangle<int> ghostBounds;
+    juce::Rectangle<int> animationFrom;
+    juce::Rectangle<int> animationTo;
+    juce::Image snapshot;
+    const juce::File commandFile;
+    NamedLock commandLock;
+    double phaseStartMs = 0.0;
+    double phaseDurationMs = 0.0;
+    double lastCommandPollMs = 0.0;
+    double lastCommandIssuedAt = 0.0;
+    double boundsChangedMs = 0.0;
+    double lastOverlapCheckMs = 0.0;
+    double quietUntilMs = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE (Engine)
 };
 
 } // namespace VORLIX

@@ -1,0 +1,976 @@
+#include "ghost/Engine.h"
+
+#include "ghost/GhostGeometry.h"
+#include "persistence/AtomicFile.h"
+#include "persistence/DataPaths.h"
+
+#include <cerrno>
+#include <cmath>
+#include <optional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace VORLIX
+{
+
+namespace
+{
+constexpr double hoverDelayMs = 130.0;
+constexpr double leaveDelayMs = 200.0;
+constexpr double deferredSaveMs = 180.0;
+constexpr double commandPollIntervalMs = 240.0;
+constexpr double overlapCheckIntervalMs = 250.0;
+constexpr double quietPeriodMs = 350.0;
+constexpr double commandEpsilonSeconds = 1e-6;
+
+constexpr double shrinkDurationMs = 260.0;
+constexpr double growDurationMs = 130.0;
+constexpr double settleDurationMs = 220.0;
+
+constexpr int countdownPeriodMs = 16;
+constexpr int ghostPeriodMs = 33;
+constexpr int visiblePeriodMs = 250;
+
+const char* const commandFileName = "global-ghost.json";
+const char* const commandLockName = "VORLIX-Global-Ghost-v1";
+
+// The command file is written by other processes. A real one is a few dozen bytes; anything much
+// larger, or nested deeper than a real one could be, is not parsed at all, so that neither its size
+// nor the parser's recursion can hurt this window.
+constexpr juce::int64 maximumCommandFileBytes = 64 * 1024;
+constexpr int maximumCommandNesting = 16;
+
+// A command time this far beyond the present cannot come from a real command. Taken at face value
+// it would hide every genuine command until the clock caught up with it.
+constexpr double maximumCommandFutureSeconds = 60.0;
+
+/** The whole text of a regular file, or nothing when it is missing, not a regular file (a folder,
+    a pipe that would block, a device) or too large to be a command. */
+std::optional<juce::String> readSmallRegularFile (const juce::File& file, juce::int64 maximumBytes)
+{
+    const int fd = open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+
+    struct stat info {};
+    if (fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maximumBytes)
+    {
+        close (fd);
+        return std::nullopt;
+    }
+
+    juce::MemoryBlock data;
+    char buffer[4096];
+    for (;;)
+    {
+        const auto got = ::read (fd, buffer, sizeof (buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        data.append (buffer, (size_t) got);
+        if ((juce::int64) data.getSize() > maximumBytes)
+        {
+            close (fd);
+            return std::nullopt;
+        }
+    }
+    close (fd);
+
+    const auto* bytes = static_cast<const char*> (data.getData());
+    const auto size = (int) data.getSize();
+    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
+        return std::nullopt;
+    return juce::String::fromUTF8 (bytes, size);
+}
+
+/** How deeply arrays and objects nest in a JSON text, ignoring brackets inside strings. */
+int jsonNestingDepth (const juce::String& text)
+{
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max (deepest, ++depth);
+        else if (c == ']' || c == '}')
+            depth = std::max (0, depth - 1);
+    }
+    return deepest;
+}
+
+juce::String ownerIdFor (const ApplicationDescriptor& descriptor)
+{
+    return descriptor.identifier + "-" + juce::Uuid().toString();
+}
+
+EngineEnvironment completed (EngineEnvironment env)
+{
+    // A caller that leaves a seam empty gets the real one rather than a crash on first use.
+    const auto real = EngineEnvironment::system();
+    if (! env.monotonicMs) env.monotonicMs = real.monotonicMs;
+    if (! env.wallSeconds) env.wallSeconds = real.wallSeconds;
+    if (! env.displays) env.displays = real.displays;
+    if (! env.shiftDown) env.shiftDown = real.shiftDown;
+    if (env.dataRoot == juce::File()) env.dataRoot = real.dataRoot;
+    if (env.lockFolder == juce::File()) env.lockFolder = real.lockFolder;
+    return env;
+}
+} // namespace
+
+//==============================================================================
+Engine::Engine (WindowHost& windowHost, ApplicationDescriptor applicationDescriptor, EngineEnvironment environment)
+    : host (windowHost),
+      descriptor (std::move (applicationDescriptor)),
+      env (completed (std::move (environment))),
+      store (env.dataRoot.getChildFile ("Core").getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
+      registry (ownerIdFor (descriptor), env.dataRoot.getChildFile ("GhostLayout"), env.lockFolder, env.wallSeconds),
+      commandFile (env.dataRoot.getChildFile ("Core").getChildFile (commandFileName)),
+      commandLock (commandLockName, env.lockFolder)
+{
+}
+
+Engine::~Engine()
+{
+    shutdown();
+}
+
+//==============================================================================
+EngineState Engine::currentState() const noexcept { return state; }
+const PersistentState& Engine::persistentState() const noexcept { return persistent; }
+const juce::String& Engine::ownerId() const noexcept { return registry.ownerId; }
+int Engine::timerPeriodMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
+
+void Engine::timerCallback() { tick(); }
+
+//==============================================================================
+double Engine::now() const { return env.monotonicMs(); }
+DisplayList Engine::displays() const { return env.displays(); }
+
+juce::Rectangle<int> Engine::userAreaFor (juce::Rectangle<int> r) const
+{
+    return GhostGeometry::userAreaFor (r, displays());
+}
+
+SavedPlacement Engine::placementFor (juce::Rectangle<int> r) const
+{
+    return GhostGeometry::placementFor (r, displays());
+}
+
+juce::Rectangle<int> Engine::ghostRectFor (juce::Rectangle<int> fullWindow) const
+{
+    return GhostGeometry::ghostRectFor (fullWindow, persistent.settings.ghostScale, descriptor.minimumGhostSize);
+}
+
+void Engine::guardedMove (juce::Rectangle<int> r)
+{
+    // The host reports our own moves back through windowBoundsChanged(); they are not user moves.
+    const bool wasApplying = applyingBounds;
+    applyingBounds = true;
+    host.setWindowBounds (r);
+    applyingBounds = wasApplying;
+}
+
+OccupancyKind Engine::visibleKind() const noexcept
+{
+    return persistent.settings.pinned ? OccupancyKind::pinned : OccupancyKind::visible;
+}
+
+void Engine::presentVisibleMode()
+{
+    if (paletteOpen)
+        host.presentPalette (persistent.settings);
+    else if (settingsOpen)
+        host.presentSettings (persistent.settings);
+    else
+        host.presentApplication (persistent.settings);
+}
+
+void Engine::reanchor()
+{
+    state = EngineState::ghost;
+    pointerAnchor = host.pointerScreenPosition();
+    pointerMoved = false;
+    timerTo (ghostPeriodMs);
+}
+
+void Engine::timerTo (int periodMs)
+{
+    startTimer (periodMs);
+}
+
+void Engine::beginCountdown (EngineState countdown, double at, double durationMs)
+{
+    state = countdown;
+    phaseStartMs = at;
+    phaseDurationMs = durationMs;
+    timerTo (countdownPeriodMs);
+}
+
+void Engine::save()
+{
+    store.save (persistent);
+}
+
+void Engine::claimAndSaveMovedBounds()
+{
+    boundsDirty = false;
+    if (state == EngineState::visible)
+        registry.claimVisible (visibleBounds, persistent.settings.pinned);
+    else if (state == EngineState::ghost)
+        registry.heartbeat (host.windowBounds(), OccupancyKind::ghost);
+    save();
+}
+
+//==============================================================================
+void Engine::start()
+{
+    if (started || state == EngineState::shutDown)
+        return;
+    started = true;
+
+    persistent = store.load();
+    visibleBounds = SettingsStore::recoverToDisplays (persistent.visible, descriptor.defaultBounds, displays());
+
+    // The full window gets at least its minimum size, as far as its display allows.
+    const auto area = userAreaFor (visibleBounds);
+    const int minimumWidth = std::min (descriptor.minimumVisibleSize.width, area.getWidth());
+    const int minimumHeight = std::min (descriptor.minimumVisibleSize.height, area.getHeight());
+    if (visibleBounds.getWidth() < minimumWidth || visibleBounds.getHeight() < minimumHeight)
+    {
+        const auto grown = GhostGeometry::centredOn (visibleBounds,
+                                                     std::max (visibleBounds.getWidth(), minimumWidth),
+                                                     std::max (visibleBounds.getHeight(), minimumHeight));
+        visibleBounds = GhostGeometry::constrainedWithin (grown, area);
+    }
+
+    persistent.visible = placementFor (visibleBounds);
+    alignGhostToVisibleCentre();
+
+    if (descriptor.startsAsGhost)
+        startAsGhost (userAreaFor (persistent.ghost.bounds));
+    else
+        startAsVisible();
+}
+
+void Engine::startAsGhost (juce::Rectangle<int> area)
+{
+    ghostHome = GhostGeometry::constrainedWithin (persistent.ghost.bounds, area);
+
+    const auto claimed = registry.claimGhost (ghostHome, area);
+    ghostBounds = claimed.bounds;
+    if (claimed.changed)
+    {
+        // The full window follows its ghost, so that it comes back centred on it.
+        visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
+        persistent.visible = placementFor (visibleBounds);
+    }
+
+    host.setWindowResizable (false);
+    guardedMove (ghostBounds);
+    host.presentGhost (persistent.settings, descriptor.shortName);
+    persistent.ghost = placementFor (ghostBounds);
+
+    state = EngineState::ghost;
+    pointerAnchor = host.pointerScreenPosition();
+    pointerMoved = false;
+    // A command given before this process started counts as already seen.
+    lastCommandIssuedAt = readGlobalGhostCommand();
+    timerTo (ghostPeriodMs);
+    save();
+}
+
+void Engine::startAsVisible()
+{
+    guardedMove (visibleBounds);
+    host.setWindowResizable (true);
+    host.presentApplication (persistent.settings);
+    state = EngineState::visible;
+    leaveArmed = false;
+    lastCommandIssuedAt = readGlobalGhostCommand();
+    registry.claimVisible (visibleBounds, persistent.settings.pinned);
+    timerTo (visiblePeriodMs);
+    save();
+}
+
+//==============================================================================
+void Engine::tick()
+{
+    if (! started || state == EngineState::shutDown)
+        return;
+
+    const double t = now();
+    runDeferredClaimAndSave (t);
+    if (pollGlobalGhostCommand (t) || runDragStep() || runQuietStep (t) || runShiftOverride())
+        return;
+    runStateStep (t);
+}
+
+void Engine::runDeferredClaimAndSave (double t)
+{
+    if (boundsDirty && t - boundsChangedMs >= deferredSaveMs)
+        claimAndSaveMovedBounds();
+}
+
+bool Engine::pollGlobalGhostCommand (double t)
+{
+    // During a drag a new command could not be acted on (nothing ghosts while the user moves the
+    // window); leaving it unread lets the first poll after the drag act on it instead of losing it.
+    if (userMoving || t - lastCommandPollMs < commandPollIntervalMs)
+        return false;
+    lastCommandPollMs = t;
+
+    const NamedLock::ScopedEnter lock (commandLock);
+    if (! lock.isEntered())
+        return false;
+
+    const double issuedAt = readGlobalGhostCommand();
+    if (! (issuedAt > lastCommandIssuedAt + commandEpsilonSeconds))
+        return false;
+
+    lastCommandIssuedAt = issuedAt;
+    if (state == EngineState::ghost || state == EngineState::shutDown)
+        return false;
+
+    // Still under the command lock: the registry may take its own locks inside it, never the reverse.
+    requestGhost();
+    return true;
+}
+
+bool Engine::runDragStep()
+{
+    if (! userMoving)
+        return false;
+    if (state == EngineState::visible)
+        registry.heartbeat (visibleBounds, visibleKind());
+    return true;
+}
+
+bool Engine::runQuietStep (double t)
+{
+    if (! (quietUntilMs > t))
+        return false;
+
+    if (state == EngineState::visible)
+        registry.heartbeat (visibleBounds, visibleKind());
+    else if (state == EngineState::settling)
+        animationStep (t);
+    else if (state == EngineState::ghost)
+        registry.heartbeat (host.windowBounds(), OccupancyKind::ghost);
+    return true;
+}
+
+bool Engine::runShiftOverride()
+{
+    if ((state == EngineState::ghost || state == EngineState::hoverPending) && env.shiftDown())
+    {
+        reanchor();
+        return true;
+    }
+    return false;
+}
+
+void Engine::runStateStep (double t)
+{
+    switch (state)
+    {
+        case EngineState::visible:          tickVisible (t); break;
+        case EngineState::leavePending:     tickLeavePending (t); break;
+        case EngineState::shrinkingToGhost:
+        case EngineState::growingToVisible:
+        case EngineState::settling:         animationStep (t); break;
+        case EngineState::ghost:            tickGhost (t); break;
+        case EngineState::hoverPending:     tickHoverPending (t); break;
+        case EngineState::shutDown:         break;
+    }
+}
+
+void Engine::tickVisible (double t)
+{
+    registry.heartbeat (visibleBounds, visibleKind());
+    if (! persistent.settings.pinned && leaveArmed && ! host.pointerIsInsideWindow())
+        beginCountdown (EngineState::leavePending, t, leaveDelayMs);
+}
+
+void Engine::tickLeavePending (double t)
+{
+    if (host.pointerIsInsideWindow())
+    {
+        state = EngineState::visible;
+        timerTo (visiblePeriodMs);
+    }
+    else if (t - phaseStartMs >= phaseDurationMs)
+    {
+        startGhostTransition();
+    }
+}
+
+void Engine::tickGhost (double t)
+{
+    if (t - lastOverlapCheckMs >= overlapCheckIntervalMs)
+    {
+        lastOverlapCheckMs = t;
+        if (resolveGhostOverlap())
+            return;
+    }
+
+    // Only a pointer that has moved since the ghost settled may wake it: one resting where the
+    // ghost landed must not.
+    const auto p = host.pointerScreenPosition();
+    if (p != pointerAnchor)
+        pointerMoved = true;
+    else if (! pointerMoved)
+        return;
+
+    if (! host.pointerIsInsideWindow() || ! registry.mayBeginHoverAt (p))
+        return;
+
+    beginCountdown (EngineState::hoverPending, t, hoverDelayMs);
+}
+
+void Engine::tickHoverPending (double t)
+{
+    if (host.pointerIsInsideWindow())
+    {
+        if (t - phaseStartMs < phaseDurationMs)
+            return;
+        if (registry.claimVisibleFromHover (visibleBounds))
+        {
+            startVisibleTransition();
+            return;
+        }
+    }
+    state = EngineState::ghost;
+    timerTo (ghostPeriodMs);
+}
+
+//==============================================================================
+void Engine::pointerEntered (juce::Point<int> screenPosition)
+{
+    if (! started || userMoving)
+        return;
+
+    const bool shift = env.shiftDown();
+    switch (state)
+    {
+        case EngineState::ghost:
+            if (shift)
+                reanchor();
+            else if (screenPosition != pointerAnchor)
+            {
+                // No hover probe here: the exclusive claim at the end of the countdown decides.
+                pointerMoved = true;
+                beginCountdown (EngineState::hoverPending, now(), hoverDelayMs);
+            }
+            break;
+
+        case EngineState::hoverPending:
+            if (shift)
+                reanchor();
+            break;
+
+        case EngineState::visible:
+            leaveArmed = true;
+            timerTo (visiblePeriodMs);
+            break;
+
+        case EngineState::leavePending:
+            leaveArmed = true;
+            stopTimer();
+            state = EngineState::visible;
+            timerTo (visiblePeriodMs);
+            break;
+
+        case EngineState::settling:
+            if (shift)
+                break;
+            [[fallthrough]];
+        case EngineState::shrinkingToGhost:
+        {
+            // The pointer came back over the window: reverse at once, without the hover delay.
+            const auto p = host.pointerScreenPosition();
+            if (p == transitionStartPointer || ! host.pointerIsInsideWindow())
+                break;
+            if (registry.claimVisibleFromHover (visibleBounds))
+                startVisibleTransition();
+            break;
+        }
+
+        case EngineState::growingToVisible:
+        case EngineState::shutDown:
+            break;
+    }
+}
+
+void Engine::pointerLeft()
+{
+    if (! started || userMoving)
+        return;
+
+    if (state == EngineState::visible)
+    {
+        if (leaveArmed && ! persistent.settings.pinned)
+            beginCountdown (EngineState::leavePending, now(), leaveDelayMs);
+    }
+    else if (state == EngineState::hoverPending)
+    {
+        state = EngineState::ghost;
+        timerTo (ghostPeriodMs);
+    }
+}
+
+void Engine::beginUserMove()
+{
+    if (! started || state == EngineState::shutDown || userMoving)
+        return;
+
+    userMoving = true;
+    quietUntilMs = 0.0;
+    if (state == EngineState::leavePending)
+        state = EngineState::visible;
+    else if (state == EngineState::hoverPending)
+        state = EngineState::ghost;
+    stopTimer();
+}
+
+void Engine::endUserMove()
+{
+    if (! userMoving || state == EngineState::shutDown)
+        return;
+
+    userMoving = false;
+    windowBoundsChanged();
+    quietUntilMs = now() + quietPeriodMs;
+
+    if (state == EngineState::ghost && resolveGhostOverlap())
+        return; // the ghost was dropped on an occupied spot and is sliding off it
+
+    if (boundsDirty)
+        claimAndSaveMovedBounds();
+
+    if (state == EngineState::ghost)
+        reanchor();
+    else
+    {
+        leaveArmed = true;
+        timerTo (visiblePeriodMs);
+    }
+}
+
+void Engine::windowBoundsChanged()
+{
+    if (applyingBounds || ! started)
+        return;
+
+    if (state == EngineState::ghost)
+    {
+        ghostBounds = host.windowBounds();
+        persistent.ghost = placementFor (ghostBounds);
+        alignVisibleToGhostCentre();
+    }
+    else if (state == EngineState::visible && ! settingsOpen)
+    {
+        visibleBounds = host.windowBounds();
+        persistent.visible = placementFor (visibleBounds);
+        alignGhostToVisibleCentre();
+    }
+    else
+    {
+        return;
+    }
+
+    boundsDirty = true;
+    boundsChangedMs = now();
+}
+
+//==============================================================================
+void Engine::openSettings()
+{
+    if (! started || state != EngineState::visible)
+        return;
+
+    if (! settingsOpen)
+    {
+        visibleBounds = host.windowBounds();
+        persistent.visible = placementFor (visibleBounds);
+    }
+    settingsOpen = true;
+    paletteOpen = false;
+
+    // The panel needs more room than the calendar; visibleBounds keeps the calendar's size.
+    const auto panel = GhostGeometry::centredOn (visibleBounds,
+                                                 std::max (visibleBounds.getWidth(), 640),
+                                                 std::max (visibleBounds.getHeight(), 580));
+    guardedMove (GhostGeometry::constrainedWithin (panel, userAreaFor (visibleBounds)));
+    host.presentSettings (persistent.settings);
+}
+
+void Engine::closeSettings()
+{
+    if (! started || state != EngineState::visible || ! settingsOpen)
+        return;
+
+    settingsOpen = false;
+    paletteOpen = false;
+    guardedMove (visibleBounds);
+    host.presentApplication (persistent.settings);
+    save();
+}
+
+void Engine::openPalette()
+{
+    if (! started || state != EngineState::visible || ! settingsOpen)
+        return;
+    paletteOpen = true;
+    host.presentPalette (persistent.settings);
+}
+
+void Engine::closePalette()
+{
+    if (! started || state != EngineState::visible || ! settingsOpen)
+        return;
+    paletteOpen = false;
+    host.presentSettings (persistent.settings);
+}
+
+void Engine::applySettings (Settings incoming)
+{
+    if (! started || state == EngineState::shutDown)
+        return;
+
+    persistent.settings = incoming.normalised();
+    save();
+
+    if (state == EngineState::ghost)
+        host.presentGhost (persistent.settings, descriptor.shortName);
+    else if (state == EngineState::visible)
+        presentVisibleMode();
+}
+
+void Engine::setPinned (bool value)
+{
+    if (! started || state != EngineState::visible)
+        return;
+
+    persistent.settings.pinned = value;
+    registry.claimVisible (visibleBounds, value);
+    timerTo (visiblePeriodMs);
+    presentVisibleMode();
+    save();
+}
+
+void Engine::requestGhost()
+{
+    if (! started)
+        return;
+
+    switch (state)
+    {
+        case EngineState::visible:
+            if (persistent.settings.pinned)
+            {
+                persistent.settings.pinned = false;
+                registry.claimVisible (visibleBounds, false);
+                timerTo (visiblePeriodMs);
+                presentVisibleMode();
+                save();
+            }
+            startGhostTransition();
+            break;
+
+        case EngineState::leavePending:
+            startGhostTransition();
+            break;
+
+        case EngineState::hoverPending:
+            // Still a ghost: the request only cancels the countdown that would have woken it.
+            reanchor();
+            break;
+
+        case EngineState::growingToVisible:
+            // The window is not at its full-window rectangle yet; shrinking from a half-grown frame
+            // would remember that frame as the full window. Ghost it as soon as it has arrived.
+            ghostRequestDeferred = true;
+            break;
+
+        case EngineState::shrinkingToGhost:
+        case EngineState::settling:
+        case EngineState::ghost:
+        case EngineState::shutDown:
+            break; // already a ghost or on the way to one
+    }
+}
+
+void Engine::globalGhostCommand()
+{
+    if (! started || state == EngineState::shutDown)
+        return;
+
+    {
+        const NamedLock::ScopedEnter lock (commandLock);
+        if (lock.isEntered())
+        {
+            const double issuedAt = env.wallSeconds();
+            // Our own poll must not take this command for a new one.
+            lastCommandIssuedAt = issuedAt;
+
+            auto* command = new juce::DynamicObject();
+            command->setProperty ("command", "ghost-all");
+            command->setProperty ("issuedAt", issuedAt);
+            const auto text = juce::JSON::toString (juce::var (command), true);
+            const auto temporary = commandFile.getSiblingFile (juce::String (commandFileName) + ".tmp-" + juce::Uuid().toString());
+            AtomicFile::write (commandFile, temporary, text, AtomicFile::Durability::renameOnly);
+        }
+    }
+
+    // Outside the command lock: this window ghosts itself whether or not the others will know.
+    requestGhost();
+}
+
+double Engine::readGlobalGhostCommand() const
+{
+    const auto text = readSmallRegularFile (commandFile, maximumCommandFileBytes);
+    if (! text || jsonNestingDepth (*text) > maximumCommandNesting)
+        return 0.0;
+
+    const auto parsed = juce::JSON::parse (*text);
+    if (! parsed.isObject())
+        return 0.0;
+
+    const double issuedAt = (double) parsed.getProperty ("issuedAt", juce::var());
+    if (! std::isfinite (issuedAt) || issuedAt <= 0.0 || issuedAt > env.wallSeconds() + maximumCommandFutureSeconds)
+        return 0.0;
+    return issuedAt;
+}
+
+void Engine::shutdown()
+{
+    if (state == EngineState::shutDown)
+        return;
+
+    stopTimer();
+    if (started)
+    {
+        // Placements of the last settled state only: a frame of an animation is no place to return to.
+        if (state == EngineState::ghost)
+            persistent.ghost = placementFor (host.windowBounds());
+        else if (state == EngineState::visible && ! settingsOpen)
+            persistent.visible = placementFor (host.windowBounds());
+        save();
+        registry.releaseAll();
+    }
+    state = EngineState::shutDown;
+}
+
+//==============================================================================
+void Engine::alignGhostToVisibleCentre()
+{
+    persistent.ghost = placementFor (ghostRectFor (visibleBounds));
+}
+
+void Engine::alignVisibleToGhostCentre()
+{
+    const auto size = persistent.visible.valid ? persistent.visible.bounds : visibleBounds;
+    visibleBounds = GhostGeometry::centredOn (persistent.ghost.bounds, size.getWidth(), size.getHeight());
+    persistent.visible = placementFor (visibleBounds);
+}
+
+void Engine::startGhostTransition()
+{
+    if (userMoving || state == EngineState::ghost || state == EngineState::shutDown)
+        return;
+
+    registry.releaseAll();
+
+    stopTimer();
+    transitionStartPointer = host.pointerScreenPosition();
+    pointerMoved = false;
+
+    const auto current = host.windowBounds();
+    snapshot = host.captureWindowSnapshot();
+
+    // With the settings panel open the window is larger than the calendar; keep the calendar's size.
+    if (! settingsOpen)
+    {
+        visibleBounds = current;
+        persistent.visible = placementFor (current);
+    }
+    settingsOpen = false;
+    paletteOpen = false;
+
+    ghostHome = ghostRectFor (visibleBounds);
+    const auto area = userAreaFor (ghostHome);
+    ghostHome = GhostGeometry::constrainedWithin (ghostHome, area);
+
+    const auto claimed = registry.claimGhost (ghostHome, area);
+    ghostBounds = claimed.bounds;
+    if (claimed.changed)
+    {
+        visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
+        persistent.visible = placementFor (visibleBounds);
+    }
+
+    host.setWindowResizable (false);
+
+    if (persistent.settings.animationEnabled)
+    {
+        // Jump to 96 % about the centre, then shrink about that same centre to the ghost's size.
+        const auto from = GhostGeometry::shrunkAboutCentre (current);
+        host.presentTransition (snapshot, 1.0f, 1.0f, persistent.settings, descriptor.shortName);
+        guardedMove (from);
+        animationFrom = from;
+        animationTo = GhostGeometry::centredOn (from, ghostHome.getWidth(), ghostHome.getHeight());
+        beginCountdown (EngineState::shrinkingToGhost, now(), shrinkDurationMs);
+    }
+    else
+    {
+        guardedMove (ghostBounds);
+        completeGhostTransition();
+    }
+}
+
+void Engine::animationStep (double t)
+{
+    if (state != EngineState::shrinkingToGhost && state != EngineState::growingToVisible && state != EngineState::settling)
+        return;
+
+    const double progress = phaseDurationMs > 0.0 ? (t - phaseStartMs) / phaseDurationMs : 1.0;
+    const double p = juce::jlimit (0.0, 1.0, progress);
+
+    if (state == EngineState::shrinkingToGhost)
+    {
+        const double e = GhostGeometry::shrinkEasing (p);
+        guardedMove (GhostGeometry::shrinkFrame (animationFrom, animationTo, e));
+        host.presentTransition (snapshot, (float) (1.0 - e), 1.0f, persistent.settings, descriptor.shortName);
+    }
+    else
+    {
+        const double e = GhostGeometry::growEasing (p);
+        guardedMove (GhostGeometry::slideFrame (animationFrom, animationTo, e));
+        const double borderOpacity = state == EngineState::growingToVisible ? 1.0 - e : 1.0;
+        host.presentTransition (juce::Image(), 0.0f, (float) borderOpacity, persistent.settings, descriptor.shortName);
+    }
+
+    if (progress < 1.0)
+        return;
+
+    if (state == EngineState::settling)
+        completeGhostTransition();
+    else if (state == EngineState::growingToVisible)
+        completeVisibleTransition();
+    else if (animationTo == ghostBounds)
+        completeGhostTransition();
+    else
+        scheduleSettling (animationTo, ghostBounds); // the home spot was taken: slide to the claimed one
+}
+
+void Engine::scheduleSettling (juce::Rectangle<int> from, juce::Rectangle<int> to)
+{
+    snapshot = juce::Image();
+    host.presentTransition (juce::Image(), 0.0f, 1.0f, persistent.settings, descriptor.shortName);
+    animationFrom = from;
+    animationTo = to;
+    beginCountdown (EngineState::settling, now(), settleDurationMs);
+}
+
+void Engine::completeGhostTransition()
+{
+    stopTimer();
+    guardedMove (ghostBounds);
+    host.presentGhost (persistent.settings, descriptor.shortName);
+    persistent.ghost = placementFor (ghostBounds);
+    save();
+    state = EngineState::ghost;
+    lastOverlapCheckMs = 0.0; // the first tick as a ghost re-checks the spot
+    reanchor();
+}
+
+bool Engine::resolveGhostOverlap()
+{
+    if (state != EngineState::ghost)
+        return false;
+
+    const auto current = host.windowBounds();
+    const auto placed = registry.reflowGhost (current, userAreaFor (current));
+    if (! placed.changed)
+        return false;
+
+    ghostBounds = placed.bounds;
+    persistent.ghost = placementFor (ghostBounds);
+    alignVisibleToGhostCentre();
+    if (persistent.settings.animationEnabled)
+        scheduleSettling (current, ghostBounds);
+    else
+        completeGhostTransition();
+    return true;
+}
+
+void Engine::startVisibleTransition()
+{
+    if (userMoving || state == EngineState::visible || state == EngineState::shutDown)
+        return;
+
+    stopTimer();
+    leaveArmed = true;
+    settingsOpen = false;
+    paletteOpen = false;
+    ghostRequestDeferred = false;
+
+    const auto from = host.windowBounds();
+    const auto target = SettingsStore::recoverToDisplays (persistent.visible, visibleBounds, displays());
+    visibleBounds = target;
+
+    host.presentTransition (juce::Image(), 0.0f, 1.0f, persistent.settings, descriptor.shortName);
+
+    if (persistent.settings.animationEnabled)
+    {
+        animationFrom = from;
+        animationTo = target;
+        beginCountdown (EngineState::growingToVisible, now(), growDurationMs);
+    }
+    else
+    {
+        guardedMove (target);
+        completeVisibleTransition();
+    }
+}
+
+void Engine::completeVisibleTransition()
+{
+    stopTimer();
+    guardedMove (visibleBounds);
+    host.setWindowResizable (true);
+    host.presentApplication (persistent.settings); // always the calendar, never a panel
+
+    persistent.visible = placementFor (visibleBounds);
+    state = EngineState::visible;
+    save();
+    registry.claimVisible (visibleBounds, persistent.settings.pinned);
+
+    if (ghostRequestDeferred)
+    {
+        ghostRequestDeferred = false;
+        requestGhost();
+        return;
+    }
+
+    if (! persistent.settings.pinned && leaveArmed && ! host.pointerIsInsideWindow())
+        beginCountdown (EngineState::leavePending, now(), leaveDelayMs);
+    else
+        timerTo (visiblePeriodMs);
+}
+
+} // namespace VORLIX

@@ -1,0 +1,338 @@
+#include "calendar/VORLIXContent.h"
+
+#include "ComponentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace VORLIX
+{
+namespace
+{
+using calendartest::click;
+using calendartest::deliverPendingMessages;
+using calendartest::pumpFor;
+using calendartest::ScratchFolder;
+
+/** Counts the times a file is written, as the kernel sees it: a rename onto its name or a write
+    closed on it. Independent of how the writer goes about it. */
+class WriteCounter
+{
+public:
+    explicit WriteCounter (const juce::File& file) : name (file.getFileName().toStdString())
+    {
+        file.getParentDirectory().createDirectory();
+        fd = inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
+        if (fd >= 0)
+            inotify_add_watch (fd, file.getParentDirectory().getFullPathName().toRawUTF8(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+
+    ~WriteCounter()
+    {
+        if (fd >= 0)
+            close (fd);
+    }
+
+    bool isWatching() const { return fd >= 0; }
+
+    int count()
+    {
+        alignas (inotify_event) char buffer[8192];
+        for (;;)
+        {
+            const auto n = read (fd, buffer, sizeof (buffer));
+            if (n <= 0)
+                break;
+            for (ssize_t offset = 0; offset < n;)
+            {
+                const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
+                if (event->len > 0 && name == event->name)
+                    ++writes;
+                offset += static_cast<ssize_t> (sizeof (inotify_event) + event->len);
+            }
+        }
+        return writes;
+    }
+
+private:
+    std::string name;
+    int fd = -1;
+    int writes = 0;
+};
+
+class MemoEditorTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        content = std::make_unique<VORLIXContent> (memoFile);
+        content->setSize (640, 700);
+        ASSERT_TRUE (writes.isWatching());
+    }
+
+    /** Types as the user does: text inserted at the caret, then the editor's change message. */
+    void type (const juce::String& text)
+    {
+        content->memoEditor.insertTextAtCaret (text);
+        deliverPendingMessages();
+    }
+
+    /** Runs the message loop until the pending save has happened (or a generous limit passed). */
+    void waitForSave()
+    {
+        for (int i = 0; i < 500 && content->isMemoDirty(); ++i)
+            pumpFor (10);
+    }
+
+    juce::String status() const { return content->memoStatusLabel.getText(); }
+
+    ScratchFolder folder;
+    juce::File memoFile = folder.file ("Calendar/memos.json");
+    WriteCounter writes { memoFile };
+    std::unique_ptr<VORLIXContent> content;
+    const CalendarDate day { 2026, 3, 7 };
+    const CalendarDate otherDay { 2026, 3, 8 };
+};
+
+TEST_F (MemoEditorTest, SelectingADayOpensItsMemoUnderItsLongDate)
+{
+    content->selectDate (day);
+    EXPECT_TRUE (content->isMemoOpen());
+    EXPECT_EQ (content->getSelectedDate(), day);
+    EXPECT_EQ (content->memoTitleLabel.getText(), "Saturday, March 07, 2026");
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_TRUE (content->memoEditor.getText().isEmpty());
+    EXPECT_FALSE (content->isMemoDirty());
+}
+
+TEST_F (MemoEditorTest, TypingFiveCharactersWithinASecondSavesOnceAfterThePause)
+{
+    content->selectDate (day);
+
+    for (const auto* character : { "h", "e", "l", "l", "o" })
+    {
+        type (character);
+        EXPECT_EQ (status(), "Saving...");
+        pumpFor (100);
+    }
+
+    waitForSave();
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"text\": \"hello\""));
+    pumpFor (500);
+    EXPECT_EQ (writes.count(), 1);
+}
+
+TEST_F (MemoEditorTest, AnotherDaySavesAtOnceAndNoSaveFollows)
+{
+    content->selectDate (day);
+    type ("abc");
+    pumpFor (100);
+
+    content->selectDate (otherDay);
+    EXPECT_EQ (writes.count(), 1) << "saved before the other day's memo is loaded";
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"2026-03-07\", \"text\": \"abc\""));
+    EXPECT_EQ (content->memoEditor.getText(), "");
+    EXPECT_EQ (status(), "Saved automatically");
+
+    pumpFor (600);
+    EXPECT_EQ (writes.count(), 1);
+
+    content->selectDate (day);
+    EXPECT_EQ (content->memoEditor.getText(), "abc");
+    EXPECT_EQ (writes.count(), 1) << "loading a memo does not save";
+}
+
+TEST_F (MemoEditorTest, PendingEditIsWrittenBeforeAnythingCouldLoseIt)
+{
+    struct Case { const char* what; std::function<void (std::unique_ptr<VORLIXContent>&)> flush; };
+    const Case cases[] = {
+        { "transition", [] (auto& c) { c->showTransition ({}, 1.0f, 1.0f, Settings {}, "Calendar"); } },
+        { "ghost", [] (auto& c) { c->showGhost (Settings {}, "Calendar"); } },
+        { "close button", [] (auto& c) { click (c->closeButton); } },
+        { "destruction", [] (auto& c) { c.reset(); } },
+    };
+
+    int expectedWrites = 0;
+    for (const auto& c : cases)
+    {
+        if (content == nullptr)
+            content = std::make_unique<VORLIXContent> (memoFile);
+        content->setMode (ContentMode::application, Settings {});
+        content->selectDate (day);
+        const juce::String text = juce::String ("pending ") + c.what;
+        content->memoEditor.setText (text, true);
+        deliverPendingMessages();
+        ASSERT_TRUE (content == nullptr || content->isMemoDirty()) << c.what;
+
+        c.flush (content);
+        ++expectedWrites;
+        EXPECT_EQ (writes.count(), expectedWrites) << c.what;
+        EXPECT_TRUE (memoFile.loadFileAsString().contains (text)) << c.what;
+        pumpFor (400);
+        EXPECT_EQ (writes.count(), expectedWrites) << "no second save after " << c.what;
+    }
+}
+
+TEST_F (MemoEditorTest, FailedSaveKeepsTheTextAndTheNextSaveWritesIt)
+{
+    // A file standing where the memo folder must be: the save fails, also for root.
+    const auto blocked = folder.file ("blocked");
+    ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
+    content = std::make_unique<VORLIXContent> (blocked.getChildFile ("memos.json"));
+
+    content->selectDate (day);
+    type ("keep me");
+    waitForSave();
+    EXPECT_EQ (status(), "Auto-save failed");
+    EXPECT_FALSE (content->isMemoDirty());
+    EXPECT_EQ (content->getMemoStore().textFor (day), "keep me");
+    EXPECT_TRUE (content->getMemoStore().hasMemo (day));
+
+    // Selecting a day afresh shows the neutral status again.
+    content->selectDate (otherDay);
+    EXPECT_EQ (status(), "Saved automatically");
+
+    ASSERT_TRUE (blocked.deleteFile());
+    type ("second");
+    waitForSave();
+    EXPECT_EQ (status(), "Saved automatically");
+    const auto saved = blocked.getChildFile ("memos.json").loadFileAsString();
+    EXPECT_TRUE (saved.contains ("\"text\": \"keep me\"")) << saved;
+    EXPECT_TRUE (saved.contains ("\"text\": \"second\"")) << saved;
+}
+
+TEST_F (MemoEditorTest, ClearingAMemoErasesItsEntryAndMarker)
+{
+    content->selectDate (day);
+    type ("something");
+    waitForSave();
+    auto& grid = content->monthGrids[1];
+    ASSERT_EQ (grid.month, content->getAnchorMonth().month);
+    ASSERT_TRUE (content->getMemoStore().hasMemo (day));
+
+    content->memoEditor.setText ("  \n\t ", true);
+    deliverPendingMessages();
+    EXPECT_FALSE (content->getMemoStore().hasMemo (day)) << "the marker follows the store at once";
+    EXPECT_FALSE (grid.hasMemo (day));
+    waitForSave();
+    EXPECT_FALSE (memoFile.loadFileAsString().contains ("2026-03-07"));
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"memos\": []"));
+}
+
+TEST_F (MemoEditorTest, WhiteSpaceAroundAMemoIsKept)
+{
+    content->selectDate (day);
+    type ("  spaced  \n");
+    waitForSave();
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"text\": \"  spaced  \\n\"")) << memoFile.loadFileAsString();
+}
+
+TEST_F (MemoEditorTest, ClickingTheSelectedDayClosesWithoutReloadingAndReopensFromTheStore)
+{
+    content->selectDate (day);
+    type ("stored");
+    content->selectDate (day);
+    EXPECT_FALSE (content->isMemoOpen());
+    EXPECT_EQ (content->getSelectedDate(), day) << "the day stays selected";
+    EXPECT_EQ (content->monthGrids[1].selectedDate, day);
+    EXPECT_FALSE (content->memoEditor.isVisible());
+
+    content->memoEditor.setText ("not stored", false);
+    content->selectDate (day);
+    EXPECT_TRUE (content->isMemoOpen());
+    EXPECT_EQ (content->memoEditor.getText(), "stored");
+}
+
+TEST_F (MemoEditorTest, LoadingAMemoNeverMarksTheStoreDirty)
+{
+    {
+        VORLIXContent writer { memoFile };
+        writer.selectDate (day);
+        writer.memoEditor.setText ("from an earlier run", true);
+        deliverPendingMessages();
+    } // destruction saves
+
+    content = std::make_unique<VORLIXContent> (memoFile);
+    const int before = writes.count();
+    EXPECT_TRUE (content->monthGrids[0].hasMemo (day));
+    content->selectDate (day);
+    EXPECT_EQ (content->memoEditor.getText(), "from an earlier run");
+    deliverPendingMessages();
+    EXPECT_FALSE (content->isMemoDirty());
+    pumpFor (500);
+    EXPECT_EQ (writes.count(), before);
+    EXPECT_EQ (status(), "Saved automatically");
+}
+
+TEST_F (MemoEditorTest, InvalidSelectedDateKeepsTheEditorWorkingButStoresNothing)
+{
+    const CalendarDate impossible { 2026, 2, 30 };
+    content->selectDate (impossible);
+    EXPECT_TRUE (content->isMemoOpen());
+    EXPECT_EQ (content->memoTitleLabel.getText(), "");
+    type ("nowhere");
+    EXPECT_EQ (status(), "Saving...");
+    waitForSave();
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_TRUE (content->getMemoStore().entries().empty());
+    EXPECT_EQ (content->memoEditor.getText(), "nowhere");
+}
+
+TEST_F (MemoEditorTest, EditsWithoutASelectionAreIgnored)
+{
+    content->memoEditor.setText ("nobody asked", true);
+    deliverPendingMessages();
+    EXPECT_FALSE (content->isMemoDirty());
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_TRUE (content->getMemoStore().entries().empty());
+}
+
+TEST_F (MemoEditorTest, LargeAndUnusualTextSurvivesTheRoundTrip)
+{
+    juce::String big;
+    {
+        juce::MemoryOutputStream out;
+        for (int i = 0; out.getDataSize() < 1024 * 1024; ++i)
+            out << "line " << i << " of a pasted document, with \"quotes\" and \\ backslashes\n";
+        big = out.toString();
+    }
+
+    const juce::String unusual = juce::CharPointer_UTF8 (
+        "emoji \xf0\x9f\x98\x80\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x92\xbb flags \xf0\x9f\x87\xa9\xf0\x9f\x87\xaa | "
+        "combining e\xcc\x81 a\xcc\x8a\xcc\x81 | RTL \xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 "
+        "\xe2\x80\x8f\xe2\x80\xae reversed\xe2\x80\xac | controls \x01\x02\x1b\x7f\t\r\n | zero width \xe2\x80\x8b\xef\xbb\xbf | "
+        "CJK \xe6\x97\xa5\xe6\x9c\xac | supplementary \xf0\x9d\x84\x9e");
+
+    struct Case { CalendarDate date; juce::String text; };
+    const Case cases[] = { { day, big }, { otherDay, unusual } };
+
+    for (const auto& c : cases)
+    {
+        content->selectDate (c.date);
+        type (c.text);
+        waitForSave();
+        EXPECT_EQ (status(), "Saved automatically");
+        EXPECT_EQ (content->getMemoStore().textFor (c.date), content->memoEditor.getText());
+    }
+
+    const auto typedBig = content->getMemoStore().textFor (day);
+    const auto typedUnusual = content->getMemoStore().textFor (otherDay);
+    EXPECT_GT (typedBig.length(), 1000000);
+    content->setSize (300, 400);
+    content->showGhost (Settings {}, "Calendar");
+    content->setMode (ContentMode::application, Settings {});
+
+    VORLIXContent reader { memoFile };
+    reader.selectDate (day);
+    EXPECT_EQ (reader.memoEditor.getText(), typedBig);
+    reader.selectDate (otherDay);
+    EXPECT_EQ (reader.memoEditor.getText(), typedUnusual);
+    EXPECT_TRUE (typedUnusual.contains (juce::CharPointer_UTF8 ("\xf0\x9f\x98\x80")));
+}
+
+} // namespace
+} // namespace VORLIX
