@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <limits.h>
 #include <sys/inotify.h>
@@ -673,6 +674,170 @@ TEST_F (GhostRegistryTest, AnElementWithoutSizeDisappearsAtTheNextWrite)
                "\"pid\": 0, \"kind\": \"ghost\"}, {\"owner\": \""
                    + self + "\", \"x\": 0, \"y\": 0, \"width\": 100, \"height\": 100, \"updatedAt\": 1000.0, \"order\": 1000.0, "
                    "\"pid\": " + juce::String (livePid()) + ", \"kind\": \"ghost\"}]");
+}
+
+
+//==============================================================================
+// Separate processes sharing the real files under the real locks.
+class RegistryProcessTest : public GhostRegistryTest
+{
+protected:
+    juce::StringArray workerArguments (const char* mode, const juce::String& owner) const
+    {
+        return { mode, layout.getFullPathName(), locks.getFullPathName(), owner };
+    }
+
+    static juce::String workerOwner (int index)
+    {
+        return "vorlixlabs.worker" + juce::String (index) + "-" + juce::String::toHexString (0x1000 + index).paddedLeft ('0', 32);
+    }
+};
+
+TEST_F (RegistryProcessTest, SixProcessesCyclingTogetherLoseNoEntryAndKeepTheirDistance)
+{
+    constexpr int processes = 6, rounds = 200;
+    const auto start = root.getChildFile ("start");
+    const auto stop = root.getChildFile ("stop");
+    std::vector<WorkerProcess> workers (processes);
+    std::vector<juce::File> ready;
+    for (int i = 0; i < processes; ++i)
+    {
+        ready.push_back (root.getChildFile ("ready-" + juce::String (i)));
+        auto arguments = workerArguments ("cycle", workerOwner (i));
+        arguments.addArray ({ juce::String (rounds), start.getFullPathName(), ready.back().getFullPathName(), stop.getFullPathName() });
+        ASSERT_TRUE (workers[(size_t) i].start ("RegistryWorker", arguments));
+    }
+    ASSERT_TRUE (start.replaceWithText ("go"));
+    ASSERT_TRUE (waitUntil ([&] {
+        return std::all_of (ready.begin(), ready.end(), [] (const juce::File& f) { return f.existsAsFile(); });
+    }, 600000)) << "the workers did not finish their cycles";
+
+    // Both files are whole JSON arrays, every element of which is an entry.
+    for (const auto& file : { ghostFile(), visibleFile() })
+    {
+        const auto parsed = juce::JSON::parse (file.loadFileAsString());
+        ASSERT_TRUE (parsed.isArray()) << file.getFileName();
+        EXPECT_EQ ((size_t) parsed.size(), reader->readEntries (file).size()) << file.getFileName();
+    }
+
+    const auto ghosts = ghostEntries();
+    const auto visible = visibleEntries();
+    for (int i = 0; i < processes; ++i)
+    {
+        const auto owner = workerOwner (i);
+        const auto own = entriesOf (ghosts, owner);
+        ASSERT_EQ (own.size(), 1u) << owner << " lost or duplicated its ghost entry";
+        EXPECT_EQ (own[0].bounds.toString(), ready[(size_t) i].loadFileAsString()) << owner;
+        EXPECT_EQ (own[0].pid, workers[(size_t) i].processId());
+        EXPECT_EQ (entriesOf (visible, owner).size(), 1u) << owner << " lost or duplicated its visible entry";
+    }
+    ASSERT_EQ (ghosts.size(), (size_t) processes);
+    for (size_t a = 0; a < ghosts.size(); ++a)
+    {
+        EXPECT_TRUE (screen.contains (ghosts[a].bounds));
+        for (size_t b = a + 1; b < ghosts.size(); ++b)
+            EXPECT_FALSE (ghosts[a].bounds.expanded (12).intersects (ghosts[b].bounds))
+                << ghosts[a].bounds.toString() << " and " << ghosts[b].bounds.toString() << " are closer than 12 px";
+    }
+
+    ASSERT_TRUE (stop.replaceWithText ("stop"));
+    for (auto& w : workers)
+        EXPECT_EQ (w.waitForExit (120000), 0);
+    EXPECT_TRUE (ghostEntries().empty()) << "every worker released its ghost entry";
+    EXPECT_TRUE (visibleEntries().empty()) << "every worker released its visible entry";
+}
+
+TEST_F (RegistryProcessTest, OfProcessesEndingTheirHoverTogetherExactlyOneIsGranted)
+{
+    struct Case { int processes; int rounds; };
+    for (const auto& c : { Case { 2, 6 }, Case { 4, 3 } })
+    {
+        for (int round = 0; round < c.rounds; ++round)
+        {
+            SCOPED_TRACE (juce::String (c.processes) + " processes, round " + juce::String (round));
+            layout.deleteRecursively();
+            const auto folder = root.getNonexistentChildFile ("hover", "");
+            ASSERT_TRUE (folder.createDirectory());
+            const auto stop = folder.getChildFile ("stop");
+            const auto startAt = juce::Time::currentTimeMillis() + 1500;
+            std::vector<WorkerProcess> workers ((size_t) c.processes);
+            std::vector<juce::File> results;
+            for (int i = 0; i < c.processes; ++i)
+            {
+                results.push_back (folder.getChildFile ("result-" + juce::String (i)));
+                auto arguments = workerArguments ("hover", workerOwner (i));
+                arguments.addArray ({ juce::String (startAt), results.back().getFullPathName(), stop.getFullPathName() });
+                ASSERT_TRUE (workers[(size_t) i].start ("RegistryWorker", arguments));
+            }
+
+            // Every claim is kept until all have been decided.
+            ASSERT_TRUE (waitUntil ([&] {
+                return std::all_of (results.begin(), results.end(), [] (const juce::File& f) { return f.existsAsFile(); });
+            }, 120000));
+            int granted = 0, refused = 0;
+            for (const auto& r : results)
+            {
+                granted += r.loadFileAsString() == "granted" ? 1 : 0;
+                refused += r.loadFileAsString() == "refused" ? 1 : 0;
+            }
+            EXPECT_EQ (granted, 1);
+            EXPECT_EQ (refused, c.processes - 1);
+
+            ASSERT_TRUE (stop.replaceWithText ("stop"));
+            for (auto& w : workers)
+                EXPECT_EQ (w.waitForExit (120000), 0);
+        }
+    }
+}
+
+TEST_F (RegistryProcessTest, AKilledProcessStopsBlockingAfterThreeSeconds)
+{
+    const Rect spot { 600, 300, 320, 350 };
+    const auto startHolder = [&] (WorkerProcess& worker, const juce::String& owner) {
+        const auto ready = root.getNonexistentChildFile ("ready", "");
+        auto arguments = workerArguments ("hold", owner);
+        arguments.addArray ({ "600", "300", "320", "350", ready.getFullPathName() });
+        return worker.start ("RegistryWorker", arguments) && waitUntil ([&] { return ready.existsAsFile(); });
+    };
+
+    for (const bool killed : { true, false })
+    {
+        SCOPED_TRACE (killed ? "killed holder" : "live holder");
+        layout.deleteRecursively();
+        WorkerProcess holder;
+        ASSERT_TRUE (startHolder (holder, workerOwner (killed ? 1 : 2)));
+        if (killed)
+            holder.killHard();
+
+        const auto ghost = ghostEntries();
+        const auto visible = visibleEntries();
+        ASSERT_EQ (ghost.size(), 1u);
+        ASSERT_EQ (visible.size(), 1u);
+        EXPECT_EQ (ghost[0].kind, OccupancyKind::visible);
+        const auto ghostRefreshed = ghost[0].updatedAt;
+        const auto visibleRefreshed = visible[0].updatedAt;
+
+        auto registry = makeRegistry (self);
+        now = ghostRefreshed + 2.9;
+        EXPECT_TRUE (registry->claimGhost (spot, screen).changed) << "a fresh entry still occupies its spot";
+        now = ghostRefreshed + 3.01;
+        EXPECT_EQ (registry->claimGhost (spot, screen).bounds, spot) << "the ghost file forgets it 3 s after its last refresh";
+
+        now = visibleRefreshed + 2.9;
+        EXPECT_FALSE (registry->claimVisibleFromHover (spot));
+        EXPECT_FALSE (registry->mayBeginHoverAt ({ 700, 400 }));
+        now = visibleRefreshed + 3.01;
+        EXPECT_EQ (registry->claimVisibleFromHover (spot), killed) << "only a dead process's claim stops blocking";
+
+        if (! killed)
+        {
+            now = visibleRefreshed + 600;
+            EXPECT_FALSE (registry->claimVisibleFromHover (spot)) << "a live process keeps its claim however old";
+            holder.killHard();
+            EXPECT_TRUE (registry->claimVisibleFromHover (spot));
+        }
+        registry.reset();
+    }
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 //         after startFile appears: `rounds` times claim a ghost at the screen's centre, heartbeat,
 //         reflow and refresh a pinned visible claim, releasing everything every tenth round; then
 //         claim once more, create readyFile and keep heartbeating until stopFile appears; release.
-//   hover <startMillis>
-//         at the wall-clock millisecond startMillis, claim the full window from a hover;
-//         exit code 0 when granted, 1 when refused
+//   hover <startMillis> <resultFile> <stopFile>
+//         at the wall-clock millisecond startMillis, claim the full window from a hover; write
+//         "granted" or "refused" to resultFile and keep the claim until stopFile appears
 //   hold <x> <y> <width> <height> <readyFile>
 //         claim that ghost spot and an unpinned full window, create readyFile, then sleep without
 //         ever refreshing, until killed
@@ -59,11 +59,14 @@ int cycle (GhostRegistry& registry, int rounds, const juce::File& start, const j
     return 0;
 }
 
-int hover (GhostRegistry& registry, juce::int64 startMillis)
+int hover (GhostRegistry& registry, juce::int64 startMillis, const juce::File& result, const juce::File& stop)
 {
     while (juce::Time::currentTimeMillis() < startMillis)
         std::this_thread::yield();
-    return registry.claimVisibleFromHover (centre) ? 0 : 1;
+    const auto granted = registry.claimVisibleFromHover (centre);
+    result.replaceWithText (granted ? "granted" : "refused");
+    waitForFile (stop);
+    return 0;
 }
 
 int hold (GhostRegistry& registry, juce::Rectangle<int> spot, const juce::File& ready)
@@ -85,8 +88,8 @@ int main (int argc, char** argv)
 
     if (mode == "cycle" && argc == 9)
         return cycle (registry, std::stoi (argv[5]), juce::File (argv[6]), juce::File (argv[7]), juce::File (argv[8]));
-    if (mode == "hover" && argc == 6)
-        return hover (registry, std::stoll (argv[5]));
+    if (mode == "hover" && argc == 8)
+        return hover (registry, std::stoll (argv[5]), juce::File (argv[6]), juce::File (argv[7]));
     if (mode == "hold" && argc == 10)
         return hold (registry, { std::stoi (argv[5]), std::stoi (argv[6]), std::stoi (argv[7]), std::stoi (argv[8]) },
                      juce::File (argv[9]));
