@@ -233,6 +233,21 @@ TEST_F (EngineFixture, LeavingTheFullWindowCountsDownThenShrinks)
     EXPECT_EQ (engine->currentState(), EngineState::shrinkingToGhost);
 }
 
+TEST_F (EngineFixture, GhostRequestDuringTheLeaveCountdownShrinksAtOnce)
+{
+    startVisibleAndArmed();
+    host.inside = false;
+    engine->pointerLeft();
+    ASSERT_EQ (engine->currentState(), EngineState::leavePending);
+
+    tickAfter (50);
+    engine->requestGhost();
+    EXPECT_EQ (engine->currentState(), EngineState::shrinkingToGhost);
+    EXPECT_EQ (engine->timerPeriodMs(), 16);
+    ASSERT_TRUE (runUntil (EngineState::ghost));
+    EXPECT_EQ (host.bounds, homeGhost);
+}
+
 enum class LeaveExit
 {
     pointerInsideOnATick,
