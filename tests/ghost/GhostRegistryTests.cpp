@@ -174,7 +174,7 @@ TEST_F (GhostRegistryTest, WritesThroughAUniquelyNamedTemporarySibling)
 //==============================================================================
 TEST_F (GhostRegistryTest, ReadsOnlyWellFormedEntriesInFileOrder)
 {
-    struct Case { const char* name; juce::String text; std::vector<OccupancyEntry> expected; };
+    struct Case { const char* name; std::string text; std::vector<OccupancyEntry> expected; };
     const std::vector<Case> cases {
         { "empty file", "", {} },
         { "not JSON", "\x01\x02garbage\xff", {} },
@@ -200,13 +200,31 @@ TEST_F (GhostRegistryTest, ReadsOnlyWellFormedEntriesInFileOrder)
           "[{\"owner\": \"h\", \"x\": 1e300, \"y\": -1e300, \"width\": 99999999999, \"height\": \"99999999999999999999999\", "
           "\"updatedAt\": 1e999, \"order\": -1e999, \"pid\": 1e30}]",
           { entry ("h", { INT_MAX, INT_MIN, INT_MAX, INT_MAX }, 0, 0, std::numeric_limits<juce::int64>::max()) } },
+        { "integer literals too long for 64 bits",
+          "[{\"owner\": \"l\", \"x\": 123456789012345678901234567890, \"y\": -123456789012345678901234567890, "
+          "\"width\": 5, \"height\": 5, \"pid\": 99999999999999999999}]",
+          { entry ("l", { INT_MAX, INT_MIN, 5, 5 }, 0, 0, std::numeric_limits<juce::int64>::max()) } },
+        { "exponents beyond any double",
+          "[{\"owner\": \"e\", \"x\": 1e99999999999999999999, \"y\": -1E+99999999999999999999, \"width\": 5, "
+          "\"height\": 5, \"updatedAt\": 1e-99999999999999999999, \"order\": 2.5e2}]",
+          { entry ("e", { INT_MAX, INT_MIN, 5, 5 }, 0, 250, 0) } },
+        { "a byte-order mark first", "\xef\xbb\xbf[{\"owner\": \"b\", \"width\": 1, \"height\": 1}]", { entry ("b", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "escapes in the owner", "[{\"owner\": \"\\u00e9\\ud83d\\ude00\\n\\\"\\/\", \"width\": 1, \"height\": 1}]",
+          { entry (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf0\x9f\x98\x80\n\"/")), { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "unknown members ignored", "[{\"owner\": \"u\", \"extra\": {\"deep\": [1, 2]}, \"width\": 1, \"height\": 1}]",
+          { entry ("u", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "invalid UTF-8 in a text", "[{\"owner\": \"\xff\xfe\", \"width\": 1, \"height\": 1}]", {} },
+        { "a lone surrogate escape", "[{\"owner\": \"\\ud800\", \"width\": 1, \"height\": 1}]", {} },
+        { "a trailing comma", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1},]", {} },
+        { "text after the array", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1}] x", {} },
+        { "a number with a leading zero", "[{\"owner\": \"t\", \"width\": 01, \"height\": 1}]", {} },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         ASSERT_TRUE (layout.createDirectory());
-        ASSERT_TRUE (ghostFile().replaceWithText (c.text));
+        ASSERT_TRUE (ghostFile().replaceWithData (c.text.data(), c.text.size()));
         const auto entries = ghostEntries();
         ASSERT_EQ (entries.size(), c.expected.size());
         for (size_t i = 0; i < entries.size(); ++i)
