@@ -5,6 +5,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,14 +14,14 @@ namespace VORLIX::fuzz
 
 inline const juce::File& privateFolder()
 {
+    // The path lives in plain storage, so that the clean-up at exit never meets a destroyed object.
+    static char path[] = "/tmp/vorlix-fuzz-XXXXXX";
     static const juce::File folder = []
     {
-        char pattern[] = "/tmp/vorlix-fuzz-XXXXXX";
-        const char* made = mkdtemp (pattern);
-        if (made == nullptr)
+        if (mkdtemp (path) == nullptr)
             abort();
-        std::atexit ([] { privateFolder().deleteRecursively(); });
-        return juce::File (juce::String (made));
+        std::atexit ([] { std::filesystem::remove_all (path); });
+        return juce::File (juce::String (path));
     }();
     return folder;
 }

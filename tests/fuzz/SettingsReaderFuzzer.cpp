@@ -33,11 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         check (! p->valid || (p->bounds.getWidth() > 0 && p->bounds.getHeight() > 0));
 
     // Written once, the document is stable: reading and writing it again changes nothing.
-    const SettingsStore output (folder.getChildFile ("written.json"));
-    check (output.save (state));
-    const auto firstText = SettingsStore::toJson (output.load());
-    check (output.save (output.load()));
-    check (SettingsStore::toJson (output.load()) == firstText);
+    // (Put in place without the store's flushed save, which would make each run wait for the disk.)
+    const auto output = folder.getChildFile ("written.json");
+    const auto rewrite = [&output] (const PersistentState& st)
+    {
+        const auto text = SettingsStore::toJson (st);
+        fuzz::putBytes (output, reinterpret_cast<const uint8_t*> (text.toRawUTF8()), text.getNumBytesAsUTF8());
+        return SettingsStore (output).load();
+    };
+    const auto once = rewrite (state);
+    const auto twice = rewrite (once);
+    check (SettingsStore::toJson (twice) == SettingsStore::toJson (once));
 
     // And recovery onto a display never fails, whatever the placement holds.
     const DisplayList displays { { { 0, 0, 1440, 900 }, { 0, 25, 1440, 875 }, 1.0, true } };
