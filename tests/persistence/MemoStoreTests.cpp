@@ -167,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P (
         LoadCase { "order in the file does not matter",
                    R"({"memos": [{"date": "2026-02-01", "text": "b"}, {"date": "2025-02-01", "text": "a"}]})",
                    { { "2025-02-01", "a" }, { "2026-02-01", "b" } } },
+        LoadCase { "huge numbers read as their text",
+                   R"({"memos": [{"date": "2026-01-01", "text": 1e308}, {"date": "2026-01-02", "text": -99999999999999999999}]})",
+                   { { "2026-01-01", "1.0e308" }, { "2026-01-02", "-1.0e20" } } }, // the framework's number text
         LoadCase { "escapes and UTF-8 decoded",
                    "{\"memos\": [{\"date\": \"2026-01-01\", \"text\": \"\\u00e9\\ud83c\\udf89 \xC3\xA9\\n\"}]}",
                    { { "2026-01-01", juce::String::fromUTF8 ("\xC3\xA9\xF0\x9F\x8E\x89 \xC3\xA9\n") } } }),
@@ -181,6 +184,8 @@ TEST_F (MemoStoreFile, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave)
         { "memos missing", R"({"schemaVersion": 1, "notes": []})" },
         { "binary garbage", std::string ("\x00\x9f\x92\x96\xff{", 6) },
         { "white space only", " \n" },
+        { "deep nesting", "{\"memos\": " + std::string (100000, '[') },
+        { "NaN-like numbers", R"({"memos": [{"date": "2026-01-01", "text": NaN}]})" },
     };
 
     for (const auto& [name, text] : cases)
