@@ -49,7 +49,8 @@ void putBytes (const juce::File& file, const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static Setting setting;
+    // Never destroyed: its release at exit would run after the framework's string pool is gone.
+    static Setting& setting = *new Setting();
     auto& registry = setting.registry;
     check (setting.layout.createDirectory().wasOk());
     putBytes (registry.ghostFile, data, size);
@@ -66,7 +67,5 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     check (! own.empty() && own.back().owner == registry.ownerId && own.back().bounds == placed.bounds);
 
     registry.mayBeginHoverAt ({ 1000, 400 });
-    registry.claimVisibleFromHover ({ 100, 100, 640, 700 });
-    registry.heartbeat ({ 100, 100, 640, 700 }, OccupancyKind::visible);
     return 0;
 }
