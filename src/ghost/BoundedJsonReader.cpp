@@ -191,6 +191,7 @@ private:
         switch (c)
         {
             case '"': case '\\': case '/': text += c; return true;
+            case 'a': text += '\a'; return true; // not JSON, but the framework's writer produces it
             case 'b': text += '\b'; return true;
             case 'f': text += '\f'; return true;
             case 'n': text += '\n'; return true;

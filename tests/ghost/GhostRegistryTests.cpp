@@ -124,13 +124,18 @@ TEST_F (GhostRegistryTest, WritesTheExactOneLineFormat)
     EXPECT_EQ (ghostFile().loadFileAsString(), "[]");
 }
 
-TEST_F (GhostRegistryTest, RealTimestampsAndPidsSurviveTheRoundTrip)
+TEST_F (GhostRegistryTest, WhatItWritesReadsBackUnchanged)
 {
-    const auto original = entry (self, { 1, 2, 3, 4 }, 1772841600.125, 1772841599.875, 4194304);
-    writeGhostEntries ({ original });
+    const std::vector<OccupancyEntry> originals {
+        entry (self, { 1, 2, 3, 4 }, 1772841600.125, 1772841599.875, 4194304),
+        entry (juce::String (juce::CharPointer_UTF8 ("odd \a\b\f\t\r\n \"\\/ \xc3\xa9 \xf0\x9f\x98\x80 \x7f")),
+               { INT_MIN, INT_MAX, INT_MAX, 1 }, 1e-7, 123456.789, std::numeric_limits<juce::int64>::max(), OccupancyKind::pinned),
+    };
+    writeGhostEntries (originals);
     const auto entries = ghostEntries();
-    ASSERT_EQ (entries.size(), 1u);
-    expectSameEntry (entries[0], original);
+    ASSERT_EQ (entries.size(), originals.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        expectSameEntry (entries[i], originals[i]);
 }
 
 TEST_F (GhostRegistryTest, WritesThroughAUniquelyNamedTemporarySibling)
