@@ -56,6 +56,8 @@ public:
 
 private:
     double wallSeconds() const;
+    /** Replaces this window's ghost-file entries with its full-window rectangle. */
+    void replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind);
     WallClock clock;
 };
 

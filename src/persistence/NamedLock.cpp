@@ -158,6 +158,8 @@ void NamedLock::exit()
 
 bool NamedLock::isHeld() const noexcept
 {
+    // Another thread may be entering or leaving at this moment.
+    const juce::ScopedLock sl (guard);
     return depth > 0;
 }
 

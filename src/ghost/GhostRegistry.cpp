@@ -1,0 +1,480 @@
+#include "ghost/GhostRegistry.h"
+#include "ghost/BoundedJsonReader.h"
+#include "ghost/CollisionResolver.h"
+#include "persistence/AtomicFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <limits>
+#include <unistd.h>
+
+namespace VORLIX
+{
+
+namespace
+{
+const char* const ghostLockName = "VORLIX-Ghost-Occupancy-v1";
+const char* const visibleLockName = "VORLIX-Visible-Occupancy-v2";
+constexpr double staleAfterSeconds = 3.0;
+constexpr double refreshIntervalSeconds = 0.8;
+constexpr int clearance = 12;
+
+// The files are written by other processes and cannot be trusted. A real file holds one entry per
+// running window, a few hundred bytes each, two levels deep; anything far beyond these bounds is
+// damaged or hostile and is read as empty (size, depth) or cut short (entries), so that no content
+// can make a window stall.
+constexpr juce::int64 maximumFileBytes = 1 << 20;
+constexpr size_t maximumEntries = 128;
+constexpr int maximumNesting = 8;
+
+template <typename Int>
+Int clampedInteger (double value)
+{
+    if (std::isnan (value))
+        return 0;
+    if (value <= static_cast<double> (std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    if (value >= static_cast<double> (std::numeric_limits<Int>::max()))
+        return std::numeric_limits<Int>::max();
+    return static_cast<Int> (value);
+}
+
+// Leading blanks, an optional sign and decimal digits, like the framework's text-to-number
+// conversion, but saturating instead of overflowing.
+juce::int64 integerFromText (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+    while (p.isWhitespace())
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+
+    juce::int64 value = 0;
+    constexpr auto limit = std::numeric_limits<juce::int64>::max();
+    for (; *p >= '0' && *p <= '9'; ++p)
+    {
+        const auto digit = static_cast<juce::int64> (*p - '0');
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    return negative ? -value : value;
+}
+
+// The conversions of juce::var, without the undefined behaviour of casting an out-of-range
+// double or overflowing while reading digits.
+juce::int64 toInt64 (const juce::var& v)
+{
+    if (v.isInt() || v.isInt64() || v.isBool())
+        return static_cast<juce::int64> (v);
+    if (v.isDouble())
+        return clampedInteger<juce::int64> (static_cast<double> (v));
+    if (v.isString())
+        return integerFromText (v.toString());
+    return 0;
+}
+
+int toInt (const juce::var& v)
+{
+    return static_cast<int> (std::clamp<juce::int64> (toInt64 (v), INT_MIN, INT_MAX));
+}
+
+double toFiniteDouble (const juce::var& v)
+{
+    const auto value = v.isString() ? v.toString().getDoubleValue() : static_cast<double> (v);
+    return std::isfinite (value) ? value : 0.0;
+}
+
+OccupancyKind kindFromText (const juce::String& text)
+{
+    if (text == "pinned")
+        return OccupancyKind::pinned;
+    if (text == "visible")
+        return OccupancyKind::visible;
+    return OccupancyKind::ghost;
+}
+
+bool entryFrom (const juce::var& element, OccupancyEntry& entry)
+{
+    const auto* object = element.getDynamicObject();
+    if (object == nullptr)
+        return false;
+
+    entry.owner = object->getProperty ("owner").toString();
+    entry.bounds = { toInt (object->getProperty ("x")), toInt (object->getProperty ("y")),
+                     toInt (object->getProperty ("width")), toInt (object->getProperty ("height")) };
+    entry.updatedAt = toFiniteDouble (object->getProperty ("updatedAt"));
+    entry.order = toFiniteDouble (object->getProperty ("order"));
+    entry.pid = toInt64 (object->getProperty ("pid"));
+    entry.kind = kindFromText (object->getProperty ("kind").toString());
+    return entry.owner.isNotEmpty() && entry.bounds.getWidth() >= 1 && entry.bounds.getHeight() >= 1;
+}
+
+juce::var jsonFor (const OccupancyEntry& entry)
+{
+    auto object = std::make_unique<juce::DynamicObject>();
+    object->setProperty ("owner", entry.owner);
+    object->setProperty ("x", entry.bounds.getX());
+    object->setProperty ("y", entry.bounds.getY());
+    object->setProperty ("width", entry.bounds.getWidth());
+    object->setProperty ("height", entry.bounds.getHeight());
+    object->setProperty ("updatedAt", entry.updatedAt);
+    object->setProperty ("order", entry.order);
+    object->setProperty ("pid", entry.pid);
+    object->setProperty ("kind", GhostRegistry::kindText (entry.kind));
+    return juce::var (object.release());
+}
+
+void removeStaleEntries (std::vector<OccupancyEntry>& entries, double now)
+{
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [now] (const OccupancyEntry& e) { return now - e.updatedAt > staleAfterSeconds; }),
+                   entries.end());
+}
+
+void removeEntriesOf (std::vector<OccupancyEntry>& entries, const juce::String& owner)
+{
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [&owner] (const OccupancyEntry& e) { return e.owner == owner; }),
+                   entries.end());
+}
+
+bool hasVisibleEntryOfAnother (const std::vector<OccupancyEntry>& entries, const juce::String& owner)
+{
+    return std::any_of (entries.begin(), entries.end(), [&owner] (const OccupancyEntry& e) {
+        return e.owner != owner && e.kind == OccupancyKind::visible;
+    });
+}
+
+std::vector<juce::Rectangle<int>> boundsOfOthers (const std::vector<OccupancyEntry>& entries, const juce::String& owner)
+{
+    std::vector<juce::Rectangle<int>> occupied;
+    for (const auto& e : entries)
+        if (e.owner != owner)
+            occupied.push_back (e.bounds);
+    return occupied;
+}
+
+bool containsPoint (juce::Rectangle<int> r, juce::Point<int> p)
+{
+    return r.getX() <= p.x && p.x < static_cast<juce::int64> (r.getX()) + r.getWidth()
+        && r.getY() <= p.y && p.y < static_cast<juce::int64> (r.getY()) + r.getHeight();
+}
+
+// The most recently claimed ghost lies on top; of equal claim times the owner id that sorts later.
+bool liesAbove (const OccupancyEntry& candidate, const OccupancyEntry& top)
+{
+    return candidate.order > top.order
+        || (std::abs (candidate.order - top.order) < 1e-6
+            && std::strcmp (candidate.owner.toRawUTF8(), top.owner.toRawUTF8()) > 0);
+}
+
+OccupancyEntry newEntry (const juce::String& owner, juce::Rectangle<int> bounds, double now, OccupancyKind kind)
+{
+    return { owner, bounds, now, now, static_cast<juce::int64> (getpid()), kind };
+}
+} // namespace
+
+//==============================================================================
+GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, WallClock wallClock)
+    : GhostRegistry (std::move (owner), layoutFolder, NamedLock::defaultFolder(), std::move (wallClock))
+{
+}
+
+GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallClock)
+    : ownerId (std::move (owner)),
+      ghostFile (layoutFolder.getChildFile ("occupancy.json")),
+      visibleFile (layoutFolder.getChildFile ("visible-occupancy-v2.json")),
+      ghostLock (ghostLockName, lockFolder),
+      visibleLock (visibleLockName, lockFolder),
+      clock (std::move (wallClock))
+{
+}
+
+GhostRegistry::~GhostRegistry()
+{
+    releaseAll();
+}
+
+double GhostRegistry::wallSeconds() const
+{
+    return clock ? clock() : static_cast<double> (juce::Time::currentTimeMillis()) / 1000.0;
+}
+
+//==============================================================================
+std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) const
+{
+    if (! file.existsAsFile() || file.getSize() > maximumFileBytes)
+        return {};
+
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
+        return {};
+
+    // Other writers may have put a byte-order mark first; it is not part of the JSON.
+    auto* text = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+    if (size >= 3 && memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
+
+    const juce::Array<juce::Identifier> members { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
+    juce::var parsed;
+    if (! BoundedJsonReader::parse (text, size, members, maximumNesting, parsed))
+        return {};
+    const auto* array = parsed.getArray();
+    if (array == nullptr)
+        return {};
+
+    std::vector<OccupancyEntry> entries;
+    for (const auto& element : *array)
+    {
+        OccupancyEntry entry;
+        if (entryFrom (element, entry))
+            entries.push_back (std::move (entry));
+        if (entries.size() >= maximumEntries)
+            break;
+    }
+    return entries;
+}
+
+bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const
+{
+    juce::Array<juce::var> array;
+    for (const auto& entry : entries)
+        array.add (jsonFor (entry));
+
+    const auto text = juce::JSON::toString (juce::var (array), true);
+    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp-" + juce::Uuid().toString());
+    return AtomicFile::write (file, temporary, text, AtomicFile::Durability::renameOnly);
+}
+
+bool GhostRegistry::isProcessAlive (juce::int64 pid)
+{
+    // A pid beyond pid_t's range would be truncated, possibly to -1, which addresses every process.
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return false;
+    return kill (static_cast<pid_t> (pid), 0) == 0 || errno == EPERM;
+}
+
+void GhostRegistry::removeDeadVisibleEntries (std::vector<OccupancyEntry>& entries, double now) const
+{
+    entries.erase (std::remove_if (entries.begin(), entries.end(),
+                                   [now] (const OccupancyEntry& e) {
+                                       return now - e.updatedAt > staleAfterSeconds && ! isProcessAlive (e.pid);
+                                   }),
+                   entries.end());
+}
+
+juce::String GhostRegistry::kindText (OccupancyKind kind)
+{
+    switch (kind)
+    {
+        case OccupancyKind::visible: return "visible";
+        case OccupancyKind::pinned: return "pinned";
+        case OccupancyKind::ghost: break;
+    }
+    return "ghost";
+}
+
+//==============================================================================
+void GhostRegistry::releaseFromFile (const juce::File& file, NamedLock& lock, bool pruneDead)
+{
+    const NamedLock::ScopedEnter locked (lock);
+    if (! locked.isEntered())
+        return;
+
+    auto entries = readEntries (file);
+    const auto now = wallSeconds();
+    if (pruneDead)
+        removeDeadVisibleEntries (entries, now);
+    else
+        removeStaleEntries (entries, now);
+    removeEntriesOf (entries, ownerId);
+    writeEntries (file, entries);
+}
+
+void GhostRegistry::releaseAll()
+{
+    releaseFromFile (visibleFile, visibleLock, true);
+    releaseFromFile (ghostFile, ghostLock, false);
+    lastGhostWrite = 0.0;
+    lastVisibleWrite = 0.0;
+}
+
+PlacementResult GhostRegistry::claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area)
+{
+    const NamedLock::ScopedEnter locked (ghostLock);
+    if (! locked.isEntered())
+        return { preferred, false, false };
+
+    auto entries = readEntries (ghostFile);
+    const auto now = wallSeconds();
+    removeStaleEntries (entries, now);
+
+    const auto result = CollisionResolver::nearestAvailable (preferred, boundsOfOthers (entries, ownerId), area, clearance);
+    removeEntriesOf (entries, ownerId);
+    entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
+    writeEntries (ghostFile, entries);
+    lastGhostWrite = now;
+    return result;
+}
+
+PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area)
+{
+    const NamedLock::ScopedEnter locked (ghostLock);
+    if (! locked.isEntered())
+        return { current, false, false };
+
+    auto entries = readEntries (ghostFile);
+    const auto now = wallSeconds();
+    removeStaleEntries (entries, now);
+
+    const auto result = CollisionResolver::nearestAvailable (current, boundsOfOthers (entries, ownerId), area, clearance);
+    const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
+    if (own != entries.end())
+    {
+        own->bounds = result.bounds;
+        own->updatedAt = now;
+        own->kind = OccupancyKind::ghost;
+        own->pid = getpid();
+    }
+    else
+    {
+        entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
+    }
+    writeEntries (ghostFile, entries);
+    lastGhostWrite = now;
+    return result;
+}
+
+bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive)
+{
+    const NamedLock::ScopedEnter locked (visibleLock);
+    if (! locked.isEntered())
+        return false;
+
+    auto entries = readEntries (visibleFile);
+    const auto now = wallSeconds();
+    removeDeadVisibleEntries (entries, now);
+    if (exclusive && hasVisibleEntryOfAnother (entries, ownerId))
+        return false;
+
+    removeEntriesOf (entries, ownerId);
+    entries.push_back (newEntry (ownerId, bounds, now, pinned ? OccupancyKind::pinned : OccupancyKind::visible));
+    if (! writeEntries (visibleFile, entries))
+        return false;
+    lastVisibleWrite = now;
+    return true;
+}
+
+void GhostRegistry::replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind)
+{
+    const NamedLock::ScopedEnter locked (ghostLock);
+    if (! locked.isEntered())
+        return;
+
+    auto entries = readEntries (ghostFile);
+    const auto now = wallSeconds();
+    removeStaleEntries (entries, now);
+    removeEntriesOf (entries, ownerId);
+    entries.push_back (newEntry (ownerId, bounds, now, kind));
+    writeEntries (ghostFile, entries);
+    lastGhostWrite = now;
+}
+
+void GhostRegistry::claimVisible (juce::Rectangle<int> bounds, bool pinned)
+{
+    writeVisibleClaim (bounds, pinned, false);
+    replaceGhostEntryWithFullWindow (bounds, pinned ? OccupancyKind::pinned : OccupancyKind::visible);
+}
+
+bool GhostRegistry::claimVisibleFromHover (juce::Rectangle<int> bounds)
+{
+    if (! writeVisibleClaim (bounds, false, true))
+        return false;
+    replaceGhostEntryWithFullWindow (bounds, OccupancyKind::visible);
+    return true;
+}
+
+void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
+{
+    const auto now = wallSeconds();
+    if (kind != OccupancyKind::ghost && now - lastVisibleWrite >= refreshIntervalSeconds)
+        writeVisibleClaim (bounds, kind == OccupancyKind::pinned, false);
+
+    if (now - lastGhostWrite < refreshIntervalSeconds)
+        return;
+
+    const NamedLock::ScopedEnter locked (ghostLock);
+    if (! locked.isEntered())
+        return;
+
+    auto entries = readEntries (ghostFile);
+    removeStaleEntries (entries, now);
+    bool found = false;
+    for (auto& e : entries)
+    {
+        if (e.owner != ownerId)
+            continue;
+        e.bounds = bounds;
+        e.updatedAt = now;
+        e.kind = kind;
+        e.pid = getpid();
+        found = true;
+    }
+    if (! found)
+        entries.push_back (newEntry (ownerId, bounds, now, kind));
+    writeEntries (ghostFile, entries);
+    lastGhostWrite = now;
+}
+
+bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
+{
+    {
+        const NamedLock::ScopedEnter locked (visibleLock);
+        if (! locked.isEntered())
+            return false;
+
+        auto entries = readEntries (visibleFile);
+        removeDeadVisibleEntries (entries, wallSeconds());
+        if (! writeEntries (visibleFile, entries))
+            return false;
+        if (hasVisibleEntryOfAnother (entries, ownerId))
+            return false;
+    }
+
+    const NamedLock::ScopedEnter locked (ghostLock);
+    if (! locked.isEntered())
+        return false;
+
+    auto entries = readEntries (ghostFile);
+    const auto now = wallSeconds();
+    removeStaleEntries (entries, now);
+    bool refreshed = false;
+    for (auto& e : entries)
+    {
+        if (e.owner == ownerId)
+        {
+            e.updatedAt = now;
+            refreshed = true;
+        }
+    }
+    if (refreshed)
+        lastGhostWrite = now;
+    if (! writeEntries (ghostFile, entries))
+        return false;
+
+    const OccupancyEntry* top = nullptr;
+    for (const auto& e : entries)
+        if (e.kind == OccupancyKind::ghost && containsPoint (e.bounds, point) && (top == nullptr || liesAbove (e, *top)))
+            top = &e;
+    return top == nullptr || top->owner == ownerId;
+}
+
+} // namespace VORLIX

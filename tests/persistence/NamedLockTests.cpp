@@ -1,0 +1,319 @@
+#include "persistence/NamedLock.h"
+#include "persistence/WorkerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace VORLIX
+{
+namespace
+{
+
+using test::WorkerProcess;
+using test::waitUntil;
+
+constexpr uid_t otherUser = 65534; // nobody
+
+class NamedLockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = juce::File (juce::String (std::getenv ("HOME"))).getNonexistentChildFile ("named-lock", "");
+        ASSERT_TRUE (root.createDirectory());
+        folder = root.getChildFile ("locks");
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    static mode_t modeOf (const juce::File& file)
+    {
+        struct stat info {};
+        lstat (file.getFullPathName().toRawUTF8(), &info);
+        return info.st_mode;
+    }
+
+    juce::StringArray workerArguments (const char* mode, const juce::String& name = lockName) const
+    {
+        return { mode, folder.getFullPathName(), name };
+    }
+
+    // A worker that holds the lock until it is killed; returns once it holds it.
+    void startHolder (WorkerProcess& worker, int holdMilliseconds = -1)
+    {
+        const auto ready = root.getNonexistentChildFile ("ready", "");
+        auto arguments = workerArguments ("hold");
+        arguments.add (ready.getFullPathName());
+        arguments.add (juce::String (holdMilliseconds));
+        ASSERT_TRUE (worker.start ("NamedLockWorker", arguments));
+        ASSERT_TRUE (waitUntil ([&] { return ready.existsAsFile(); })) << "the worker never took the lock";
+    }
+
+    int tryFromAnotherProcess()
+    {
+        WorkerProcess worker;
+        if (! worker.start ("NamedLockWorker", workerArguments ("try")))
+            return -1;
+        return worker.waitForExit();
+    }
+
+    static constexpr const char* lockName = "VORLIX-Test-Lock";
+    juce::File root, folder;
+};
+
+//==============================================================================
+TEST_F (NamedLockTest, CreatesAPrivateFolderAndLockFile)
+{
+    NamedLock lock (lockName, folder);
+    ASSERT_TRUE (lock.enter (0));
+    EXPECT_TRUE (lock.isHeld());
+    EXPECT_EQ (lock.lockFile(), folder.getChildFile (juce::String (lockName) + ".lock"));
+    EXPECT_TRUE (S_ISDIR (modeOf (folder)));
+    EXPECT_EQ (modeOf (folder) & 0777, 0700u);
+    EXPECT_TRUE (S_ISREG (modeOf (lock.lockFile())));
+    EXPECT_EQ (modeOf (lock.lockFile()) & 0777, 0600u);
+    lock.exit();
+    EXPECT_FALSE (lock.isHeld());
+}
+
+TEST_F (NamedLockTest, DefaultFolderIsPrivateToTheUser)
+{
+    const auto defaultFolder = NamedLock::defaultFolder();
+    EXPECT_TRUE (defaultFolder.isAChildOf (juce::File (juce::String (std::getenv ("XDG_RUNTIME_DIR")))))
+        << defaultFolder.getFullPathName();
+
+    NamedLock lock ("VORLIX-Default-Folder-Test");
+    ASSERT_TRUE (lock.enter (0));
+    EXPECT_EQ (modeOf (defaultFolder) & 0777, 0700u);
+    lock.exit();
+}
+
+//==============================================================================
+// Anything suspicious at the lock's path must make enter() fail, never pretend to hold the lock.
+TEST_F (NamedLockTest, FailsClosedWhenTheLockCannotBeOpenedSafely)
+{
+    const auto lockFile = folder.getChildFile (juce::String (lockName) + ".lock");
+    const auto elsewhere = root.getChildFile ("elsewhere");
+
+    auto makePrivateFolder = [this] { return mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0; };
+    struct Case { const char* name; std::function<bool()> arrange; };
+    const std::vector<Case> cases {
+        { "a folder at the lock file's path", [&] { return makePrivateFolder() && lockFile.createDirectory().wasOk(); } },
+        { "a link at the lock file's path", [&] {
+              return makePrivateFolder() && elsewhere.replaceWithText ("keep")
+                     && symlink (elsewhere.getFullPathName().toRawUTF8(), lockFile.getFullPathName().toRawUTF8()) == 0; } },
+        { "a dangling link at the lock file's path", [&] {
+              return makePrivateFolder()
+                     && symlink (elsewhere.getFullPathName().toRawUTF8(), lockFile.getFullPathName().toRawUTF8()) == 0; } },
+        { "another user's lock file", [&] {
+              return makePrivateFolder() && lockFile.replaceWithText ("")
+                     && chown (lockFile.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; } },
+        { "a lock folder writable by everyone", [&] {
+              return makePrivateFolder() && chmod (folder.getFullPathName().toRawUTF8(), 0777) == 0; } },
+        { "a lock folder writable by the group", [&] {
+              return makePrivateFolder() && chmod (folder.getFullPathName().toRawUTF8(), 0770) == 0; } },
+        { "a lock folder of another user", [&] {
+              return makePrivateFolder() && chown (folder.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; } },
+        { "a link in place of the lock folder", [&] {
+              return mkdir (elsewhere.getFullPathName().toRawUTF8(), 0700) == 0
+                     && symlink (elsewhere.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()) == 0; } },
+        { "a file in place of the lock folder", [&] { return folder.replaceWithText ("not a folder"); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        root.deleteRecursively();
+        ASSERT_TRUE (root.createDirectory());
+        ASSERT_TRUE (c.arrange());
+
+        NamedLock lock (lockName, folder);
+        EXPECT_FALSE (lock.enter (-1));
+        EXPECT_FALSE (lock.enter (0));
+        EXPECT_FALSE (lock.enter (50));
+        EXPECT_FALSE (lock.isHeld());
+        NamedLock::ScopedEnter scoped (lock);
+        EXPECT_FALSE (scoped.isEntered());
+
+        // Nothing was created or changed behind a link.
+        if (elsewhere.existsAsFile())
+        {
+            EXPECT_EQ (elsewhere.loadFileAsString(), "keep");
+        }
+        if (elsewhere.isDirectory())
+        {
+            EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+        }
+    }
+}
+
+//==============================================================================
+TEST_F (NamedLockTest, TwoLockObjectsOfOneNameExcludeEachOther)
+{
+    NamedLock first (lockName, folder), second (lockName, folder), unrelated ("VORLIX-Other-Lock", folder);
+    ASSERT_TRUE (first.enter (0));
+    EXPECT_FALSE (second.enter (0));
+    EXPECT_FALSE (second.enter (30));
+    EXPECT_TRUE (unrelated.enter (0)) << "a different name is a different lock";
+    unrelated.exit();
+
+    first.exit();
+    EXPECT_TRUE (second.enter (0));
+    EXPECT_FALSE (first.enter (0));
+    second.exit();
+}
+
+TEST_F (NamedLockTest, ReentrantForTheHoldingThreadUntilTheLastExit)
+{
+    NamedLock lock (lockName, folder), other (lockName, folder);
+    ASSERT_TRUE (lock.enter (0));
+    ASSERT_TRUE (lock.enter (0));
+    ASSERT_TRUE (lock.enter (-1));
+
+    lock.exit();
+    lock.exit();
+    EXPECT_TRUE (lock.isHeld());
+    EXPECT_FALSE (other.enter (0)) << "released before the last exit";
+
+    lock.exit();
+    EXPECT_FALSE (lock.isHeld());
+    lock.exit(); // one exit too many must not disturb anyone
+    EXPECT_TRUE (other.enter (0));
+    lock.exit();
+    EXPECT_FALSE (lock.enter (0)) << "a surplus exit released someone else's hold";
+    other.exit();
+}
+
+TEST_F (NamedLockTest, AnotherThreadNeitherEntersNorReleasesAHeldLock)
+{
+    NamedLock lock (lockName, folder);
+    ASSERT_TRUE (lock.enter (0));
+
+    bool enteredElsewhere = true;
+    std::thread ([&] {
+        enteredElsewhere = lock.enter (0);
+        lock.exit();
+    }).join();
+    EXPECT_FALSE (enteredElsewhere);
+    EXPECT_TRUE (lock.isHeld());
+
+    NamedLock other (lockName, folder);
+    EXPECT_FALSE (other.enter (0)) << "the other thread's exit released this thread's hold";
+    lock.exit();
+}
+
+TEST_F (NamedLockTest, ThreadsIncrementingUnderTheLockLoseNothing)
+{
+    for (const bool shareOneObject : { true, false })
+    {
+        SCOPED_TRACE (shareOneObject ? "one lock object" : "a lock object per thread");
+        NamedLock shared (lockName, folder);
+        int counter = 0;
+        constexpr int threads = 4, rounds = 2000;
+
+        std::vector<std::thread> workers;
+        for (int t = 0; t < threads; ++t)
+        {
+            workers.emplace_back ([&] {
+                NamedLock own (lockName, folder);
+                auto& lock = shareOneObject ? shared : own;
+                for (int i = 0; i < rounds; ++i)
+                {
+                    if (! lock.enter (-1))
+                        return;
+                    const auto value = counter; // a plain read-pause-write, safe only under the lock
+                    std::this_thread::yield();
+                    counter = value + 1;
+                    lock.exit();
+                }
+            });
+        }
+        for (auto& w : workers)
+            w.join();
+        EXPECT_EQ (counter, threads * rounds);
+    }
+}
+
+//==============================================================================
+TEST_F (NamedLockTest, ExcludesAnotherProcessBothWays)
+{
+    {
+        NamedLock lock (lockName, folder);
+        ASSERT_TRUE (lock.enter (0));
+        EXPECT_EQ (tryFromAnotherProcess(), 1);
+        lock.exit();
+        EXPECT_EQ (tryFromAnotherProcess(), 0);
+    }
+
+    WorkerProcess holder;
+    startHolder (holder);
+    NamedLock lock (lockName, folder);
+    EXPECT_FALSE (lock.enter (0));
+}
+
+TEST_F (NamedLockTest, TimeOutsGiveUpOrWaitForTheHolder)
+{
+    WorkerProcess holder;
+    startHolder (holder);
+    NamedLock lock (lockName, folder);
+
+    EXPECT_FALSE (lock.enter (0));
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_FALSE (lock.enter (300));
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - started, 290.0) << "gave up before its time-out";
+    holder.killHard();
+
+    WorkerProcess briefHolder;
+    startHolder (briefHolder, 300);
+    EXPECT_TRUE (lock.enter (60000)) << "a finite time-out must still get the lock once it is released";
+    lock.exit();
+    EXPECT_EQ (briefHolder.waitForExit(), 0);
+
+    WorkerProcess secondBriefHolder;
+    startHolder (secondBriefHolder, 300);
+    EXPECT_TRUE (lock.enter (-1));
+    lock.exit();
+    EXPECT_EQ (secondBriefHolder.waitForExit(), 0);
+}
+
+TEST_F (NamedLockTest, AKilledHolderReleasesTheLock)
+{
+    WorkerProcess holder;
+    startHolder (holder);
+    NamedLock lock (lockName, folder);
+    ASSERT_FALSE (lock.enter (0));
+
+    holder.killHard();
+    EXPECT_TRUE (lock.enter (0)) << "the lock outlived its killed holder";
+    lock.exit();
+}
+
+TEST_F (NamedLockTest, ProcessesIncrementingASharedFileLoseNothing)
+{
+    const auto counterFile = root.getChildFile ("counter");
+    const auto startFile = root.getChildFile ("start");
+    ASSERT_TRUE (counterFile.replaceWithText ("0"));
+    constexpr int processes = 4, rounds = 250;
+
+    std::vector<WorkerProcess> workers (processes);
+    for (auto& w : workers)
+    {
+        auto arguments = workerArguments ("count");
+        arguments.addArray ({ counterFile.getFullPathName(), juce::String (rounds), startFile.getFullPathName() });
+        ASSERT_TRUE (w.start ("NamedLockWorker", arguments));
+    }
+    ASSERT_TRUE (startFile.replaceWithText ("go"));
+
+    for (auto& w : workers)
+        EXPECT_EQ (w.waitForExit (120000), 0);
+    EXPECT_EQ (counterFile.loadFileAsString().getIntValue(), processes * rounds);
+}
+
+} // namespace
+} // namespace VORLIX
