@@ -543,7 +543,11 @@ void VORLIXContent::layoutCalendarView()
         memoTitleLabel.setBounds (title);
         memoStatusLabel.setBounds (title.getRight() - 190, title.getY(), 190, 32);
         memoArea.removeFromTop (5);
-        memoEditor.setBounds (memoArea);
+
+        // Every bounds change re-wraps the whole memo; while the editor is hidden (transition
+        // frames resize the window on every tick) it waits for the layout that shows it again.
+        if (memoEditor.isVisible())
+            memoEditor.setBounds (memoArea);
     }
 
     const int gh = body.getHeight();

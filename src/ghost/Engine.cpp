@@ -3,6 +3,7 @@
 #include "ghost/GhostGeometry.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/DataPaths.h"
+#include "persistence/JsonReader.h"
 
 #include <cerrno>
 #include <cmath>
@@ -36,18 +37,16 @@ const char* const commandFileName = "global-ghost.json";
 const char* const commandLockName = "VORLIX-Global-Ghost-v1";
 
 // The command file is written by other processes. A real one is a few dozen bytes; anything much
-// larger, or nested deeper than a real one could be, is not parsed at all, so that neither its size
-// nor the parser's recursion can hurt this window.
+// larger is not read at all, so that its size cannot hurt a window that polls it several times a second.
 constexpr juce::int64 maximumCommandFileBytes = 64 * 1024;
-constexpr int maximumCommandNesting = 16;
 
 // A command time this far beyond the present cannot come from a real command. Taken at face value
 // it would hide every genuine command until the clock caught up with it.
 constexpr double maximumCommandFutureSeconds = 60.0;
 
-/** The whole text of a regular file, or nothing when it is missing, not a regular file (a folder,
-    a pipe that would block, a device) or too large to be a command. */
-std::optional<juce::String> readSmallRegularFile (const juce::File& file, juce::int64 maximumBytes)
+/** The whole content of a regular file, or nothing when it is missing, not a regular file (a
+    folder, a pipe that would block, a device) or too large to be a command. */
+std::optional<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, juce::int64 maximumBytes)
 {
     const int fd = open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -77,39 +76,7 @@ std::optional<juce::String> readSmallRegularFile (const juce::File& file, juce::
         }
     }
     close (fd);
-
-    const auto* bytes = static_cast<const char*> (data.getData());
-    const auto size = (int) data.getSize();
-    if (size > 0 && ! juce::CharPointer_UTF8::isValidString (bytes, size))
-        return std::nullopt;
-    return juce::String::fromUTF8 (bytes, size);
-}
-
-/** How deeply arrays and objects nest in a JSON text, ignoring brackets inside strings. */
-int jsonNestingDepth (const juce::String& text)
-{
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max (deepest, ++depth);
-        else if (c == ']' || c == '}')
-            depth = std::max (0, depth - 1);
-    }
-    return deepest;
+    return data;
 }
 
 juce::String ownerIdFor (const ApplicationDescriptor& descriptor)
@@ -742,11 +709,13 @@ void Engine::globalGhostCommand()
 
 double Engine::readGlobalGhostCommand() const
 {
-    const auto text = readSmallRegularFile (commandFile, maximumCommandFileBytes);
-    if (! text || jsonNestingDepth (*text) > maximumCommandNesting)
+    const auto content = readSmallRegularFile (commandFile, maximumCommandFileBytes);
+    if (! content)
         return 0.0;
 
-    const auto parsed = juce::JSON::parse (*text);
+    // The framework's own JSON reader is not safe for text from elsewhere (it overflows on long
+    // numbers and recurses without limit); this one is.
+    const auto parsed = JsonReader::parse (static_cast<const char*> (content->getData()), content->getSize());
     if (! parsed.isObject())
         return 0.0;
 

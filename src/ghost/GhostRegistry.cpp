@@ -1,4 +1,5 @@
 #include "ghost/GhostRegistry.h"
+#include "ghost/BoundedJsonReader.h"
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
 
@@ -23,42 +24,12 @@ constexpr double refreshIntervalSeconds = 0.8;
 constexpr int clearance = 12;
 
 // The files are written by other processes and cannot be trusted. A real file holds one entry per
-// running window, a few hundred bytes each; anything far beyond these bounds is damaged or hostile
-// and is read as empty (size) or cut short (entries), so that no content can make a window stall.
+// running window, a few hundred bytes each, two levels deep; anything far beyond these bounds is
+// damaged or hostile and is read as empty (size, depth) or cut short (entries), so that no content
+// can make a window stall.
 constexpr juce::int64 maximumFileBytes = 1 << 20;
 constexpr size_t maximumEntries = 128;
-constexpr int maximumNesting = 16;
-
-// The framework's JSON parser recurses once per nesting level; a file of a million brackets
-// would exhaust the stack, so the depth is checked before parsing.
-bool nestingStaysWithin (const juce::String& text, int limit)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-        {
-            if (++depth > limit)
-                return false;
-        }
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return true;
-}
+constexpr int maximumNesting = 8;
 
 template <typename Int>
 Int clampedInteger (double value)
@@ -239,11 +210,23 @@ std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) 
     if (! file.existsAsFile() || file.getSize() > maximumFileBytes)
         return {};
 
-    const auto text = file.loadFileAsString();
-    if (! nestingStaysWithin (text, maximumNesting))
+    juce::MemoryBlock data;
+    if (! file.loadFileAsData (data))
         return {};
 
-    const auto parsed = juce::JSON::parse (text);
+    // Other writers may have put a byte-order mark first; it is not part of the JSON.
+    auto* text = static_cast<const char*> (data.getData());
+    auto size = data.getSize();
+    if (size >= 3 && memcmp (text, "\xef\xbb\xbf", 3) == 0)
+    {
+        text += 3;
+        size -= 3;
+    }
+
+    const juce::Array<juce::Identifier> members { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
+    juce::var parsed;
+    if (! BoundedJsonReader::parse (text, size, members, maximumNesting, parsed))
+        return {};
     const auto* array = parsed.getArray();
     if (array == nullptr)
         return {};

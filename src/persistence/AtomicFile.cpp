@@ -73,7 +73,8 @@ bool AtomicFile::write (const juce::File& target,
                         Durability durability)
 {
     const auto folder = target.getParentDirectory();
-    if (! folder.isDirectory() && ! folder.createDirectory())
+    const bool folderIsNew = ! folder.isDirectory();
+    if (folderIsNew && ! folder.createDirectory())
         return false;
     if (target.isDirectory())
         return false;
@@ -87,8 +88,13 @@ bool AtomicFile::write (const juce::File& target,
         return false;
     }
 
+    // The rename lives in the folder; a folder made just now lives in its parent.
     if (durability == Durability::flushed)
+    {
         flushFolder (folder);
+        if (folderIsNew)
+            flushFolder (folder.getParentDirectory());
+    }
     return true;
 }
 

@@ -325,7 +325,11 @@ TEST_F (ForeignLocaleTest, LongDateTextIsEnglishUnderAGermanThreadLocaleAndLeave
 {
     ASSERT_TRUE (compiled) << "localedef could not build de_DE.UTF-8";
     useTimeZone ("UTC0");
-    const auto german = newlocale (LC_ALL_MASK, "de_DE.UTF-8", static_cast<locale_t> (nullptr));
+    // Copied from the process locale: glibc's newlocale() leaks its search path when LOCPATH is set.
+    const std::string global = std::setlocale (LC_ALL, nullptr);
+    ASSERT_NE (std::setlocale (LC_ALL, "de_DE.UTF-8"), nullptr);
+    const auto german = duplocale (LC_GLOBAL_LOCALE);
+    std::setlocale (LC_ALL, global.c_str());
     ASSERT_NE (german, static_cast<locale_t> (nullptr));
     const auto previous = uselocale (german);
 

@@ -77,6 +77,26 @@ TEST_F (ContentLayoutTest, CalendarViewWithTheMemoOpen)
     EXPECT_FALSE (content.memoEditor.isVisible());
 }
 
+TEST_F (ContentLayoutTest, MemoAreaFollowsSizeChangesMadeWhileItWasHidden)
+{
+    content.setSize (640, 700);
+    content.selectDate ({ 2026, 3, 7 });
+
+    // Resized as a ghost and during transition frames, then shown again at another size.
+    content.showGhost (Settings {}, "Calendar");
+    for (const int w : { 320, 480, 600 })
+        content.setSize (w, w + 60);
+    content.setMode (ContentMode::application, Settings {});
+    EXPECT_EQ (content.memoEditor.getBounds(), juce::Rectangle<int> (22, 509, 556, 133));
+    EXPECT_EQ (content.memoTitleLabel.getBounds(), juce::Rectangle<int> (22, 472, 556, 32));
+
+    // Closed, resized, reopened.
+    content.selectDate ({ 2026, 3, 7 });
+    content.setSize (700, 800);
+    content.selectDate ({ 2026, 3, 7 });
+    EXPECT_EQ (content.memoEditor.getBounds(), juce::Rectangle<int> (22, 649, 656, 133));
+}
+
 TEST_F (ContentLayoutTest, HeaderFollowsTheWidthAndKeepsTheTitleAtLeastEightyWide)
 {
     struct Case { int width; juce::Rectangle<int> title, pin, settings, close; };

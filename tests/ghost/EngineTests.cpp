@@ -1,6 +1,7 @@
 // The engine's start, timer loop, events, panels, settings, pinning and shutdown, driven through a
 // fake window with fake clocks, against real settings and occupancy files in a temporary folder.
 #include "ghost/EngineFixture.h"
+#include "ghost/CaseName.h"
 
 namespace VORLIX::test
 {
@@ -175,6 +176,8 @@ struct MinimumSizeCase
     Rect expected;
 };
 
+void PrintTo (const MinimumSizeCase& c, std::ostream* os) { *os << c.name; }
+
 class StartMinimumSize : public EngineFixture, public ::testing::WithParamInterface<MinimumSizeCase> {};
 
 TEST_P (StartMinimumSize, GrowsTheFullWindowAsFarAsTheDisplayAllows)
@@ -199,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P (
                           { 10, 10, 300, 200 }, { 0, 0, 600, 500 } },
         MinimumSizeCase { "large enough window left alone", { displayArea, userArea, 1.0, true },
                           { 100, 60, 800, 800 }, { 100, 60, 800, 800 } }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& info) { return test::caseName (info.param.name); });
 
 //==============================================================================
 TEST_F (EngineFixture, LeavingTheFullWindowCountsDownThenShrinks)
@@ -228,6 +231,21 @@ TEST_F (EngineFixture, LeavingTheFullWindowCountsDownThenShrinks)
     EXPECT_EQ (engine->currentState(), EngineState::leavePending);
     tickAfter (100);
     EXPECT_EQ (engine->currentState(), EngineState::shrinkingToGhost);
+}
+
+TEST_F (EngineFixture, GhostRequestDuringTheLeaveCountdownShrinksAtOnce)
+{
+    startVisibleAndArmed();
+    host.inside = false;
+    engine->pointerLeft();
+    ASSERT_EQ (engine->currentState(), EngineState::leavePending);
+
+    tickAfter (50);
+    engine->requestGhost();
+    EXPECT_EQ (engine->currentState(), EngineState::shrinkingToGhost);
+    EXPECT_EQ (engine->timerPeriodMs(), 16);
+    ASSERT_TRUE (runUntil (EngineState::ghost));
+    EXPECT_EQ (host.bounds, homeGhost);
 }
 
 enum class LeaveExit

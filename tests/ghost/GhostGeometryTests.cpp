@@ -1,4 +1,5 @@
 #include "ghost/GhostGeometry.h"
+#include "ghost/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@ struct GhostRectCase
     Rect expected;
 };
 
+void PrintTo (const GhostRectCase& c, std::ostream* os) { *os << c.name; }
+
 class GhostRectFor : public ::testing::TestWithParam<GhostRectCase> {};
 
 TEST_P (GhostRectFor, ScalesAndCentresOnTheFullWindow)
@@ -50,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P (
         GhostRectCase { "minimum of zero counts as one", { 0, 0, 10, 10 }, 0.1, { 0, -5 }, { 5, 5, 1, 1 } },
         GhostRectCase { "scale that is not a number falls back to the minimum", { 0, 0, 720, 480 },
                         std::numeric_limits<double>::quiet_NaN(), calendarGhostMinimum, { 324, 216, 72, 48 } }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    [] (const auto& info) { return test::caseName (info.param.name); });
 
 TEST (GhostGeometry, GhostOfAHugeWindowStaysInsideTheIntRange)
 {

@@ -1,6 +1,7 @@
 // The global ghost command within one process: giving it, polling for it, and command files that
 // other processes wrote badly or maliciously.
 #include "ghost/EngineFixture.h"
+#include "ghost/CaseName.h"
 
 #include <sys/stat.h>
 
@@ -155,11 +156,10 @@ struct BadCommandFile
 
 juce::String repeated (const char* piece, int times)
 {
-    juce::String s;
-    s.preallocateBytes ((size_t) times * strlen (piece) + 1);
+    std::string s;
     for (int i = 0; i < times; ++i)
-        s << piece;
-    return s;
+        s += piece;
+    return juce::String (s);
 }
 
 void writeText (const juce::File& file, const juce::String& text)
@@ -211,6 +211,8 @@ const BadCommandFile badCommandFiles[] = {
       } },
 };
 
+void PrintTo (const BadCommandFile& c, std::ostream* os) { *os << c.name; }
+
 class UntrustedCommandFile : public CommandFixture, public ::testing::WithParamInterface<BadCommandFile> {};
 
 TEST_P (UntrustedCommandFile, NeitherGhostsTheWindowNorHidesLaterCommands)
@@ -233,7 +235,7 @@ TEST_P (UntrustedCommandFile, NeitherGhostsTheWindowNorHidesLaterCommands)
 }
 
 INSTANTIATE_TEST_SUITE_P (Files, UntrustedCommandFile, ::testing::ValuesIn (badCommandFiles),
-                          [] (const auto& info) { return "case" + std::to_string (info.index); });
+                          [] (const auto& info) { return test::caseName (info.param.name); });
 
 } // namespace
 } // namespace VORLIX::test

@@ -391,10 +391,12 @@ TEST_F (TransitionFixture, ShutdownDuringTheShrinkSavesTheLastSettledPlacementsA
     ASSERT_TRUE (settingsFile().deleteFile());
     const auto mark = host.mark();
     tickAfter (16);
+    const auto owner = engine->ownerId();
     engine.reset();
     EXPECT_FALSE (settingsFile().exists());
     EXPECT_EQ (host.mark(), mark);
-    EXPECT_TRUE (ownEntries (ghostFile()).empty());
+    EXPECT_TRUE (entriesOf (ghostFile(), owner).empty());
+    EXPECT_TRUE (entriesOf (visibleFile(), owner).empty());
 }
 
 } // namespace

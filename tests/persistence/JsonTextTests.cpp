@@ -34,6 +34,8 @@ struct ParseCase
     std::string expected;
 };
 
+void PrintTo (const ParseCase& c, std::ostream* os) { *os << c.name; }
+
 class JsonReaderDocuments : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P (JsonReaderDocuments, ReadsWhatTheTextHolds)

@@ -34,13 +34,14 @@ int main (int argc, char** argv)
 
     std::unique_ptr<VORLIX::test::XvfbServer> xvfb;
 #ifdef VORLIX_TEST_WITH_XVFB
-    // Two screens side by side joined by Xinerama, so the display list has two entries.
-    xvfb = std::make_unique<VORLIX::test::XvfbServer> (juce::StringArray { "+xinerama",
-                                                                            "-screen", "0", "1280x800x24",
-                                                                            "-screen", "1", "1024x768x24" });
-    if (! xvfb->isRunning())
+    // Two displays side by side, 1280x800 at the origin and 1024x768 to its right, reported by
+    // the server's Xinerama. Xvfb's "+xinerama" with two screens stacks both at the origin, so
+    // one wide screen is divided into two monitors instead.
+    xvfb = std::make_unique<VORLIX::test::XvfbServer> (juce::StringArray { "-screen", "0", "2304x800x24" });
+    if (! xvfb->isRunning()
+        || ! xvfb->arrangeMonitors ({ juce::Rectangle<int> (0, 0, 1280, 800), juce::Rectangle<int> (1280, 0, 1024, 768) }))
     {
-        fprintf (stderr, "Xvfb could not be started\n");
+        fprintf (stderr, "Xvfb could not be started with two displays\n");
         return 1;
     }
     setenv ("DISPLAY", xvfb->display().toRawUTF8(), 1);

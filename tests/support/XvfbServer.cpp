@@ -6,6 +6,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 extern char** environ;
 
@@ -78,6 +80,53 @@ XvfbServer::~XvfbServer()
         int status = 0;
         waitpid (pid, &status, 0);
     }
+}
+
+bool XvfbServer::arrangeMonitors (const juce::Array<juce::Rectangle<int>>& monitors) const
+{
+    if (! isRunning() || monitors.isEmpty())
+        return false;
+    ::Display* x = XOpenDisplay (displayName.toRawUTF8());
+    if (x == nullptr)
+        return false;
+    const auto root = DefaultRootWindow (x);
+
+    // The first monitor takes over the screen's output, which retires the automatic monitor
+    // that otherwise covers the whole screen.
+    XRRScreenResources* resources = XRRGetScreenResources (x, root);
+    const bool hasOutput = resources != nullptr && resources->noutput > 0;
+    for (int i = 0; i < monitors.size(); ++i)
+    {
+        const auto& r = monitors.getReference (i);
+        const bool ownsOutput = i == 0 && hasOutput;
+        XRRMonitorInfo* info = XRRAllocateMonitor (x, ownsOutput ? 1 : 0);
+        if (ownsOutput)
+            info->outputs[0] = resources->outputs[0];
+        info->name = XInternAtom (x, ("VORLIX-TEST-" + juce::String (i)).toRawUTF8(), False);
+        info->primary = i == 0;
+        info->automatic = False;
+        info->x = r.getX();
+        info->y = r.getY();
+        info->width = r.getWidth();
+        info->height = r.getHeight();
+        info->mwidth = r.getWidth() / 4; // about 100 dots per inch
+        info->mheight = r.getHeight() / 4;
+        XRRSetMonitor (x, root, info);
+        XFree (info);
+    }
+    if (resources != nullptr)
+        XRRFreeScreenResources (resources);
+    XSync (x, False);
+
+    int count = 0;
+    XRRMonitorInfo* reported = XRRGetMonitors (x, root, False, &count);
+    bool same = reported != nullptr && count == monitors.size();
+    for (int i = 0; same && i < count; ++i)
+        same = juce::Rectangle<int> (reported[i].x, reported[i].y, reported[i].width, reported[i].height) == monitors[i];
+    if (reported != nullptr)
+        XRRFreeMonitors (reported);
+    XCloseDisplay (x);
+    return same;
 }
 
 } // namespace VORLIX::test

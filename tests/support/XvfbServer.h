@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace VORLIX::test
 {
@@ -20,6 +21,12 @@ public:
     bool isRunning() const noexcept { return pid > 0 && displayName.isNotEmpty(); }
     /** ":N", ready for DISPLAY. */
     const juce::String& display() const noexcept { return displayName; }
+
+    /** Divides the server's one screen into these monitors (RandR monitors, which the server's
+        Xinerama then reports, in this order). Xvfb's own multi-screen Xinerama stacks every
+        screen at the origin, so side-by-side displays have to be made this way. True when the
+        server then reports exactly these monitors. */
+    bool arrangeMonitors (const juce::Array<juce::Rectangle<int>>& monitors) const;
 
 private:
     int pid = -1;

@@ -1,0 +1,282 @@
+// The memo store: the white-space rule, the file's exact text and order, forgiving reading, and
+// a file that cannot be read being kept aside instead of overwritten.
+
+#include "persistence/MemoStore.h"
+#include "PersistenceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sys/stat.h>
+
+namespace VORLIX
+{
+namespace
+{
+
+using Entries = std::map<juce::String, juce::String>;
+
+juce::String u8 (const char* utf8) { return juce::String::fromUTF8 (utf8); }
+
+class MemoStoreFile : public ::testing::Test
+{
+protected:
+    test::TemporaryFolder folder;
+    juce::File memoFile = folder.file ("VORLIX/Calendar/memos.json");
+
+    // The files that a save set aside next to the memo file.
+    juce::Array<juce::File> setAsideFiles() const
+    {
+        return memoFile.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "memos.json.unreadable-*");
+    }
+
+    MemoStore loadedFrom (const std::string& text) const
+    {
+        test::putBytes (memoFile, text);
+        MemoStore store (memoFile);
+        store.load();
+        return store;
+    }
+};
+
+TEST_F (MemoStoreFile, WithoutAFileStartsEmptyAndTheFirstSaveCreatesFolderAndFile)
+{
+    MemoStore store (memoFile);
+    store.load();
+    EXPECT_TRUE (store.entries().empty());
+    EXPECT_FALSE (memoFile.getParentDirectory().exists());
+
+    ASSERT_TRUE (store.save());
+    EXPECT_EQ (test::contentsOf (memoFile), R"({"schemaVersion": 1, "memos": []})");
+    EXPECT_FALSE (test::tmpSibling (memoFile).exists());
+    EXPECT_TRUE (setAsideFiles().isEmpty());
+
+    struct stat info {};
+    ASSERT_EQ (stat (memoFile.getFullPathName().toRawUTF8(), &info), 0);
+    EXPECT_EQ (info.st_mode & 0777, 0600u);
+}
+
+TEST_F (MemoStoreFile, WritesMemosInDateOrderWithTheirTextsExactly)
+{
+    MemoStore store (memoFile);
+    store.setText ({ 2026, 1, 5 }, "dentist");
+    store.setText ({ 2025, 12, 31 }, "  party\n");
+    store.setText ({ 2026, 1, 4 }, u8 ("say \"hi\" \\ caf\xC3\xA9 \xF0\x9F\x8E\x89\ttab\r\n"));
+    ASSERT_TRUE (store.save());
+
+    EXPECT_EQ (test::contentsOf (memoFile),
+               "{\"schemaVersion\": 1, \"memos\": ["
+               "{\"date\": \"2025-12-31\", \"text\": \"  party\\n\"}, "
+               "{\"date\": \"2026-01-04\", \"text\": \"say \\\"hi\\\" \\\\ caf\xC3\xA9 \xF0\x9F\x8E\x89\\ttab\\r\\n\"}, "
+               "{\"date\": \"2026-01-05\", \"text\": \"dentist\"}]}");
+
+    MemoStore reloaded (memoFile);
+    reloaded.load();
+    EXPECT_EQ (reloaded.entries(), store.entries());
+    EXPECT_EQ (reloaded.textFor ({ 2025, 12, 31 }), "  party\n");
+    EXPECT_TRUE (reloaded.hasMemo ({ 2025, 12, 31 }));
+}
+
+TEST_F (MemoStoreFile, SetTextFollowsTheWhiteSpaceRuleAndIgnoresInvalidDates)
+{
+    struct Step
+    {
+        CalendarDate date;
+        juce::String text;
+        bool expectStored;
+        juce::String expectedText;
+    };
+    const Step steps[] = {
+        { { 2026, 3, 7 }, "note", true, "note" },
+        { { 2026, 3, 7 }, "  leading blanks and a break\n", true, "  leading blanks and a break\n" },
+        { { 2026, 3, 7 }, " \n\t \r\n", false, "" },           // only white space removes the memo
+        { { 2026, 3, 8 }, "x", true, "x" },
+        { { 2026, 3, 8 }, "", false, "" },
+        { { 2026, 4, 31 }, "no such day", false, "" },
+        { { 2026, 13, 1 }, "no such month", false, "" },
+        { { 2026, 0, 10 }, "month zero", false, "" },
+        { { 2026, 5, 0 }, "day zero", false, "" },
+        { { 2025, 2, 29 }, "not a leap year", false, "" },
+        { { 2024, 2, 29 }, "leap day", true, "leap day" },
+    };
+
+    MemoStore store (memoFile);
+    for (const auto& step : steps)
+    {
+        store.setText (step.date, step.text);
+        EXPECT_EQ (store.hasMemo (step.date), step.expectStored) << step.text;
+        EXPECT_EQ (store.textFor (step.date), step.expectedText) << step.text;
+    }
+    EXPECT_EQ (store.entries(), (Entries { { "2024-02-29", "leap day" } }));
+    EXPECT_FALSE (memoFile.exists()); // setText never saves
+}
+
+TEST_F (MemoStoreFile, AWhiteSpaceTextDoesNotRemoveAnotherDaysMemo)
+{
+    MemoStore store (memoFile);
+    store.setText ({ 2026, 3, 7 }, "keep");
+    store.setText ({ 2026, 4, 31 }, " ");  // invalid date: must not touch anything
+    store.setText ({ 2026, 3, 8 }, " ");
+    EXPECT_EQ (store.entries(), (Entries { { "2026-03-07", "keep" } }));
+}
+
+struct LoadCase
+{
+    const char* name;
+    std::string text;
+    Entries expected;
+};
+
+void PrintTo (const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class MemoStoreReading : public MemoStoreFile, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P (MemoStoreReading, KeepsWhatTheFileHolds)
+{
+    const auto store = loadedFrom (GetParam().text);
+    EXPECT_EQ (store.entries(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Table, MemoStoreReading,
+    ::testing::Values (
+        LoadCase { "the same date twice: the later wins",
+                   R"({"memos": [{"date": "2026-01-01", "text": "first"}, {"date": "2026-01-01", "text": "second"}]})",
+                   { { "2026-01-01", "second" } } },
+        LoadCase { "white-space texts dropped",
+                   R"({"memos": [{"date": "2026-01-01", "text": " \n\r\n\t "}, {"date": "2026-01-02", "text": ""}, {"date": "2026-01-03"}]})", {} },
+        LoadCase { "a blank later entry does not remove an earlier one",
+                   R"({"memos": [{"date": "2026-01-01", "text": "kept"}, {"date": "2026-01-01", "text": "  "}]})",
+                   { { "2026-01-01", "kept" } } },
+        LoadCase { "elements that are no objects skipped",
+                   R"({"memos": [1, "2026-01-01", null, [], {"date": "2026-01-02", "text": "ok"}]})",
+                   { { "2026-01-02", "ok" } } },
+        LoadCase { "numbers read as their digits",
+                   R"({"memos": [{"date": 20260101, "text": 42}]})",
+                   { { "20260101", "42" } } },
+        LoadCase { "missing date kept under the empty key",
+                   R"({"memos": [{"text": "orphan"}]})",
+                   { { "", "orphan" } } },
+        LoadCase { "malformed date kept as it is",
+                   R"({"memos": [{"date": "7 March", "text": "odd"}]})",
+                   { { "7 March", "odd" } } },
+        LoadCase { "unknown members and schema ignored",
+                   R"({"schemaVersion": 99, "other": {}, "memos": [{"date": "2026-01-01", "text": "a", "mood": "fine"}]})",
+                   { { "2026-01-01", "a" } } },
+        LoadCase { "order in the file does not matter",
+                   R"({"memos": [{"date": "2026-02-01", "text": "b"}, {"date": "2025-02-01", "text": "a"}]})",
+                   { { "2025-02-01", "a" }, { "2026-02-01", "b" } } },
+        LoadCase { "huge numbers read as their text",
+                   R"({"memos": [{"date": "2026-01-01", "text": 1e308}, {"date": "2026-01-02", "text": -99999999999999999999}]})",
+                   { { "2026-01-01", "1.0e308" }, { "2026-01-02", "-1.0e20" } } }, // the framework's number text
+        LoadCase { "escapes and UTF-8 decoded",
+                   "{\"memos\": [{\"date\": \"2026-01-01\", \"text\": \"\\u00e9\\ud83c\\udf89 \xC3\xA9\\n\"}]}",
+                   { { "2026-01-01", juce::String::fromUTF8 ("\xC3\xA9\xF0\x9F\x8E\x89 \xC3\xA9\n") } } }),
+    [] (const auto& info) { return "case" + std::to_string (info.index); });
+
+TEST_F (MemoStoreFile, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "malformed", R"({"memos": [{"date": "2026-01-01", "text": "lost?"})" },
+        { "top-level array", R"([{"date": "2026-01-01", "text": "x"}])" },
+        { "memos not an array", R"({"schemaVersion": 1, "memos": {"2026-01-01": "x"}})" },
+        { "memos missing", R"({"schemaVersion": 1, "notes": []})" },
+        { "binary garbage", std::string ("\x00\x9f\x92\x96\xff{", 6) },
+        { "white space only", " \n" },
+        { "deep nesting", "{\"memos\": " + std::string (100000, '[') },
+        { "NaN-like numbers", R"({"memos": [{"date": "2026-01-01", "text": NaN}]})" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        test::TemporaryFolder caseFolder;
+        const auto file = caseFolder.file ("memos.json");
+        test::putBytes (file, text);
+
+        MemoStore store (file);
+        store.load();
+        EXPECT_TRUE (store.entries().empty()) << name;
+        EXPECT_EQ (test::contentsOf (file), text) << name << ": loading must not touch the file";
+
+        store.setText ({ 2026, 3, 7 }, "new memo");
+        ASSERT_TRUE (store.save()) << name;
+
+        const auto aside = caseFolder.path().findChildFiles (juce::File::findFiles, false, "memos.json.unreadable-*");
+        ASSERT_EQ (aside.size(), 1) << name;
+        EXPECT_EQ (test::contentsOf (aside[0]), text) << name;
+        EXPECT_EQ (test::contentsOf (file), R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "new memo"}]})") << name;
+
+        // Once kept aside, later saves just write.
+        ASSERT_TRUE (store.save()) << name;
+        EXPECT_EQ (caseFolder.path().findChildFiles (juce::File::findFiles, false, "memos.json.unreadable-*").size(), 1) << name;
+    }
+}
+
+TEST_F (MemoStoreFile, AFolderAtThePathIsMovedAsideWithItsContents)
+{
+    ASSERT_TRUE (memoFile.createDirectory());
+    test::putBytes (memoFile.getChildFile ("inside.txt"), "precious");
+
+    MemoStore store (memoFile);
+    store.load();
+    EXPECT_TRUE (store.entries().empty());
+    ASSERT_TRUE (store.save());
+
+    const auto aside = setAsideFiles();
+    ASSERT_EQ (aside.size(), 1);
+    EXPECT_EQ (test::contentsOf (aside[0].getChildFile ("inside.txt")), "precious");
+    EXPECT_EQ (test::contentsOf (memoFile), R"({"schemaVersion": 1, "memos": []})");
+}
+
+TEST_F (MemoStoreFile, ReadableAndEmptyFilesAreNotKeptAside)
+{
+    for (const std::string& text : { std::string(), std::string (R"({"schemaVersion": 1, "memos": []})"),
+                                    std::string (R"({"memos": [{"date": "2026-01-01", "text": "a"}]})") })
+    {
+        auto store = loadedFrom (text);
+        ASSERT_TRUE (store.save());
+        EXPECT_TRUE (setAsideFiles().isEmpty()) << text;
+    }
+}
+
+TEST_F (MemoStoreFile, NeverOverwritesAFileKeptAsideEarlier)
+{
+    // Earlier unreadable files kept aside under the names this second and the next would get.
+    const auto now = juce::Time::getCurrentTime();
+    for (const auto& t : { now, now + juce::RelativeTime::seconds (1.0) })
+        test::putBytes (memoFile.getSiblingFile ("memos.json.unreadable-" + t.formatted ("%Y%m%d-%H%M%S")), "earlier");
+
+    auto store = loadedFrom ("{broken");
+    ASSERT_TRUE (store.save());
+
+    std::multiset<std::string> contents;
+    for (const auto& f : setAsideFiles())
+        contents.insert (test::contentsOf (f));
+    EXPECT_EQ (contents, (std::multiset<std::string> { "earlier", "earlier", "{broken" }));
+}
+
+TEST_F (MemoStoreFile, EveryCutOfADocumentReadsAsNoMemosAtAll)
+{
+    MemoStore writer (memoFile);
+    writer.setText ({ 2026, 1, 1 }, "one");
+    writer.setText ({ 2026, 1, 2 }, "two");
+    ASSERT_TRUE (writer.save());
+    const auto full = test::contentsOf (memoFile);
+
+    for (size_t length = 0; length < full.size(); ++length)
+        ASSERT_TRUE (loadedFrom (full.substr (0, length)).entries().empty()) << length;
+    EXPECT_EQ (loadedFrom (full).entries(), writer.entries());
+}
+
+TEST_F (MemoStoreFile, LoadReplacesWhatWasInMemory)
+{
+    MemoStore store (memoFile);
+    store.setText ({ 2026, 1, 1 }, "unsaved");
+    test::putBytes (memoFile, R"({"memos": [{"date": "2026-02-02", "text": "saved"}]})");
+    store.load();
+    EXPECT_EQ (store.entries(), (Entries { { "2026-02-02", "saved" } }));
+}
+
+} // namespace
+} // namespace VORLIX
