@@ -48,10 +48,9 @@ juce::StringArray DesktopSession::findWindows (const juce::String& name) const
 {
     const auto out = xdotool ({ "search", "--onlyvisible", "--name", "^" + name + "$" });
     juce::StringArray ids;
-    ids.addTokens (out, "\n", "");
-    ids.trim();
-    ids.removeEmptyStrings();
-    ids.removeIf ([] (const juce::String& s) { return ! s.containsOnly ("0123456789"); });
+    for (const auto& line : juce::StringArray::fromLines (out))
+        if (line.trim().isNotEmpty() && line.trim().containsOnly ("0123456789"))
+            ids.add (line.trim());
     return ids;
 }
 
