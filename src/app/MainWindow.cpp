@@ -122,6 +122,11 @@ void MainWindow::closeButtonPressed()
         app->systemRequestedQuit();
 }
 
+juce::BorderSize<int> MainWindow::getBorderThickness()
+{
+    return {};
+}
+
 //==============================================================================
 juce::ApplicationCommandTarget* MainWindow::getNextCommandTarget() { return nullptr; }
 

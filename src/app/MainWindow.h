@@ -37,6 +37,8 @@ public:
     void resized() override;
     void moved() override;
     void closeButtonPressed() override;
+    /** The content fills the whole window: the borderless window draws no frame of its own. */
+    juce::BorderSize<int> getBorderThickness() override;
 
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;

@@ -133,7 +133,7 @@ TEST_F (MainWindowTest, SnapshotCoversTheContentAndIsNullWhenEmpty)
     EXPECT_EQ (image.getHeight(), 120);
     EXPECT_TRUE (image.hasAlphaChannel());
 
-    window->setWindowBounds ({ 10, 10, 0, 0 });
+    window->getContent()->setSize (0, 0);
     EXPECT_FALSE (window->captureWindowSnapshot().isValid());
 }
 

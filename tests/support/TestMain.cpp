@@ -7,6 +7,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#ifdef VORLIX_TEST_WITH_XVFB
+ #include <X11/Xlib.h>
+#endif
 #include <memory>
 #include <sys/stat.h>
 
@@ -45,6 +48,11 @@ int main (int argc, char** argv)
         return 1;
     }
     setenv ("DISPLAY", xvfb->display().toRawUTF8(), 1);
+    // Without an application object the framework leaves Xlib's default error handler in place,
+    // which ends the process on harmless errors (a window-manager atom that does not exist on a
+    // bare server). An application installs a forgiving handler; do the same here.
+    XInitThreads();
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 #else
     unsetenv ("DISPLAY");
 #endif
