@@ -105,14 +105,20 @@ void MainWindow::resized()
 {
     juce::DocumentWindow::resized();
     updateInputRegion();
-    if (engine != nullptr)
-        engine->windowBoundsChanged();
+    reportBoundsChange();
 }
 
 void MainWindow::moved()
 {
     juce::DocumentWindow::moved();
-    if (engine != nullptr)
+    reportBoundsChange();
+}
+
+void MainWindow::reportBoundsChange()
+{
+    // Applying resize limits can move or resize the window on the framework's side; that is the
+    // engine's own doing and must not be taken for the user placing the window.
+    if (engine != nullptr && ! changingResizability)
         engine->windowBoundsChanged();
 }
 
@@ -198,6 +204,7 @@ void MainWindow::presentGhost (const Settings& settings, const juce::String& lab
 
 void MainWindow::setWindowResizable (bool resizable)
 {
+    const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
     if (resizable)
     {
         setResizeLimits (640, 580, 1600, 1200);

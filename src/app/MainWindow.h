@@ -69,11 +69,13 @@ private:
     void forwardPointer (const juce::MouseEvent& e);
     bool contentAccepts (juce::Point<int> contentPoint) const;
     void updateInputRegion();
+    void reportBoundsChange();
 
     VORLIXContent* content = nullptr;
     std::unique_ptr<Engine> engine;
     juce::ApplicationCommandManager commandManager;
     InputRegion inputRegion;
+    bool changingResizability = false; // the engine's own request, not a move or resize by the user
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };
