@@ -367,9 +367,12 @@ TEST_F (ApplicationEndToEnd, ClickOutsideTheLabelOfABorderlessGhostReachesTheWin
 
     const auto xevLog = session.logFile ("xev");
     ChildProcess xev;
-    ASSERT_TRUE (xev.start ({ "xev", "-geometry", "500x500+1380+150", "-event", "button" }, session.environment(), xevLog));
-    ASSERT_TRUE (DesktopSession::waitFor ([&] { return xevLog.loadFileAsString().contains ("MapNotify")
-                                                       || xevLog.loadFileAsString().isNotEmpty(); }, 5000));
+    ASSERT_TRUE (xev.start ({ "stdbuf", "-oL", "xev", "-geometry", "500x500+1380+150", "-event", "button" }, session.environment(), xevLog));
+    // xev reports its window's events line by line; a test click shows that it is mapped and listening.
+    ASSERT_TRUE (DesktopSession::waitFor ([&] {
+        session.click ({ 1860, 600 });
+        return xevLog.loadFileAsString().contains ("ButtonPress");
+    }, 5000)) << xevLog.loadFileAsString();
     juce::Thread::sleep (300);
 
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
