@@ -856,6 +856,15 @@ void VORLIXContent::mouseUp (const juce::MouseEvent&)
     callIfSet (actions.moveEnded);
 }
 
+void VORLIXContent::focusGained (FocusChangeType)
+{
+    // A click on a day of an inactive window opens the memo before the window itself has the
+    // focus, so the editor's own request is lost; when the window's focus arrives, it goes on to
+    // the open memo instead of staying here, where typed text would go nowhere.
+    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing())
+        memoEditor.grabKeyboardFocus();
+}
+
 //==============================================================================
 bool VORLIXContent::keyPressed (const juce::KeyPress& key)
 {

@@ -109,6 +109,7 @@ public:
     void paint (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
+    void focusGained (FocusChangeType cause) override;
 
     //==============================================================================
     Actions actions;

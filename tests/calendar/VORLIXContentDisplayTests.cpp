@@ -107,5 +107,49 @@ TEST_F (ContentPointerTest, ExitReportsALeaveOnlyWhenThePointerIsReallyOutside)
     EXPECT_EQ (leaves, 2);
 }
 
+//==============================================================================
+/** Runs xdotool on the test's X server and waits for it. */
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command { "xdotool" };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    return process.start (command, 0) && process.waitForProcessToFinish (20000) && process.getExitCode() == 0;
+}
+
+void pumpUntil (const std::function<bool()>& done)
+{
+    for (int i = 0; i < 1000 && ! done(); ++i)
+        calendartest::pumpFor (10);
+}
+
+TEST_F (ContentPointerTest, RealClickAndTypingReachTheMemoFile)
+{
+    const auto memoFile = folder.file ("typed/memos.json");
+    VORLIXContent window { memoFile };
+    window.setBounds (60, 40, 640, 700);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    pumpUntil ([&] { return window.isShowing() && window.getPeer() != nullptr; });
+
+    auto& grid = window.monthGrids[1];
+    const auto target = grid.getScreenBounds().getPosition() + grid.dayCell (15).getCentre();
+    ASSERT_TRUE (xdotool ({ "mousemove", juce::String (target.x), juce::String (target.y), "click", "1" }));
+    pumpUntil ([&] { return window.isMemoOpen(); });
+    ASSERT_TRUE (window.isMemoOpen());
+    const CalendarDate clicked { grid.year, grid.month, 15 };
+    EXPECT_EQ (window.getSelectedDate(), clicked);
+    pumpUntil ([&] { return window.memoEditor.hasKeyboardFocus (false); });
+    ASSERT_TRUE (window.memoEditor.hasKeyboardFocus (false));
+
+    ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "Typed memo" }));
+    pumpUntil ([&] { return window.memoEditor.getText() == "Typed memo"; });
+    pumpUntil ([&] { return ! window.isMemoDirty() && memoFile.existsAsFile(); });
+    EXPECT_EQ (window.memoStatusLabel.getText(), "Saved automatically");
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"" + dateKey (clicked) + "\", \"text\": \"Typed memo\""))
+        << memoFile.loadFileAsString();
+    window.removeFromDesktop();
+}
+
 } // namespace
 } // namespace VORLIX

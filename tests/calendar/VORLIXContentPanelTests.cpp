@@ -243,6 +243,28 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
     EXPECT_TRUE (content.memoEditor.isVisible());
 }
 
+TEST_F (ContentPanelTest, ChildrenAreStackedInConstructionOrder)
+{
+    // Later children lie above earlier ones, for painting and for the pointer.
+    auto& c = content;
+    std::vector<juce::Component*> expected { &c.titleLabel, &c.closeButton, &c.pinButton, &c.settingsButton, &c.previousButton,
+                                             &c.nextButton, &c.rangeLabel, &c.launchToggle, &c.startupStatusLabel, &c.memoTitleLabel,
+                                             &c.memoStatusLabel, &c.memoEditor, &c.settingsTitleLabel, &c.ghostScaleSlider,
+                                             &c.borderWidthSlider, &c.labelFontSizeSlider, &c.borderToggle, &c.labelToggle,
+                                             &c.animationToggle, &c.darkThemeToggle, &c.borderColourButton, &c.resetButton,
+                                             &c.timingLabel };
+    for (auto& grid : c.monthGrids)
+        expected.push_back (&grid);
+    expected.push_back (&c.paletteTitleLabel);
+    expected.push_back (&c.backButton);
+    for (auto& button : c.colourButtons)
+        expected.push_back (&button);
+
+    ASSERT_EQ (static_cast<std::size_t> (content.getNumChildComponents()), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (content.getChildComponent (static_cast<int> (i)), expected[i]) << i;
+}
+
 TEST_F (ContentPanelTest, FixedTextsAndNames)
 {
     EXPECT_EQ (content.settingsTitleLabel.getText(), "VORLIX Settings");
