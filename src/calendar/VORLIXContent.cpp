@@ -650,6 +650,7 @@ void VORLIXContent::launchToggleClicked()
 //==============================================================================
 void VORLIXContent::flushPendingSave()
 {
+    takeUnreportedEdit();
     if (! memoDirty)
         return;
 
@@ -691,6 +692,17 @@ void VORLIXContent::selectDate (CalendarDate date)
     setApplicationControlsVisible (mode == ContentMode::application);
     resized();
     memoEditor.grabKeyboardFocus();
+}
+
+void VORLIXContent::takeUnreportedEdit()
+{
+    // The editor reports changes through a queued message, so a key press and a click on another
+    // day can both be handled before the report arrives. Whatever the editor holds beyond the
+    // store is an edit of the selected day and must reach the store before anything is flushed.
+    if (suppressTextChange || ! memoOpen || ! selectedDate.has_value() || ! isValidDate (*selectedDate))
+        return;
+    if (memoEditor.getText() != memoStore.textFor (*selectedDate))
+        memoTextChanged();
 }
 
 void VORLIXContent::memoTextChanged()

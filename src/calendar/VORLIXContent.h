@@ -196,6 +196,7 @@ private:
     void settingsButtonClicked();
     void launchToggleClicked();
     void memoTextChanged();
+    void takeUnreportedEdit();
     void settingsControlChanged();
     void borderToggled();
     void labelToggled();

@@ -146,6 +146,26 @@ TEST_F (MemoEditorTest, AnotherDaySavesAtOnceAndNoSaveFollows)
     EXPECT_EQ (writes.count(), 1) << "loading a memo does not save";
 }
 
+TEST_F (MemoEditorTest, KeystrokeNotYetReportedIsKeptWhenAnotherDayIsClicked)
+{
+    content->selectDate (day);
+    type ("note");
+    pumpFor (400);
+
+    // The key press and the click on another day are handled in one turn of the message loop,
+    // before the editor's queued change message arrives.
+    content->memoEditor.insertTextAtCaret ("!");
+    content->selectDate (otherDay);
+    deliverPendingMessages();
+    pumpFor (400);
+
+    EXPECT_EQ (content->getMemoStore().textFor (day), "note!");
+    EXPECT_EQ (content->getMemoStore().textFor (otherDay), "");
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"2026-03-07\", \"text\": \"note!\""))
+        << memoFile.loadFileAsString();
+    EXPECT_FALSE (memoFile.loadFileAsString().contains ("2026-03-08"));
+}
+
 TEST_F (MemoEditorTest, PendingEditIsWrittenBeforeAnythingCouldLoseIt)
 {
     struct Case { const char* what; std::function<void (std::unique_ptr<VORLIXContent>&)> flush; };
