@@ -54,7 +54,9 @@ int main (int argc, char** argv)
     XInitThreads();
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 #else
-    unsetenv ("DISPLAY");
+    // Not unset: the framework would then try ":0", which may be another test's private server
+    // that vanishes mid-test. A display nobody serves makes every run see no display at all.
+    setenv ("DISPLAY", ":65000", 1);
 #endif
 
     ::testing::InitGoogleTest (&argc, argv);
