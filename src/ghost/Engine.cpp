@@ -451,7 +451,10 @@ void Engine::pointerEntered (juce::Point<int> screenPosition)
 
         case EngineState::visible:
             leaveArmed = true;
-            timerTo (visiblePeriodMs);
+            // Pointer moves arrive far more often than the tick: restarting the count on each
+            // would starve the heartbeat, and other processes would then prune this window's claim.
+            if (timerPeriodMs() != visiblePeriodMs)
+                timerTo (visiblePeriodMs);
             break;
 
         case EngineState::leavePending:

@@ -168,6 +168,26 @@ TEST_F (EngineFixture, StartAsFullWindowClaimsItAndWaitsForThePointer)
     EXPECT_EQ (engine->currentState(), EngineState::visible);
 }
 
+TEST_F (EngineFixture, PointerMovingOverTheFullWindowDoesNotHoldBackItsTicks)
+{
+    descriptor.startsAsGhost = false;
+    makeEngine().start();
+    host.inside = true;
+    const auto claimedAt = ownEntries (visibleFile()).at (0).updatedAt;
+
+    // The window reports every pointer move; ticks (and with them the heartbeat that keeps the
+    // window's claim alive for the other processes) must go on all the same.
+    for (int i = 0; i < 15; ++i)
+    {
+        wallSeconds += 0.1;
+        monotonicMs += 100.0;
+        engine->pointerEntered ({ 900 + i, 300 });
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+    EXPECT_EQ (engine->currentState(), EngineState::visible);
+    EXPECT_GT (ownEntries (visibleFile()).at (0).updatedAt, claimedAt + 0.5);
+}
+
 struct MinimumSizeCase
 {
     const char* name;
