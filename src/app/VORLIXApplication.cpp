@@ -1,5 +1,7 @@
 #include "app/VORLIXApplication.h"
 
+#include <cstdio>
+
 namespace VORLIX
 {
 
@@ -30,11 +32,19 @@ void VORLIXApplication::initialise (const juce::String&)
 {
 #if ! JUCE_MAC
     instanceLock = std::make_unique<NamedLock> (identity.instanceLockName());
-    if (! instanceLock->enter (0))
+    const auto outcome = instanceLock->tryEnter (0);
+    if (outcome != NamedLock::Outcome::entered)
     {
-        // Another instance of this user runs: leave at once, without a window and without touching a file.
+        // Busy: another instance of this user runs, so leave at once, without a window and
+        // without touching a file. Unavailable: the guard cannot work at all; say why once
+        // instead of silently never starting.
+        const bool busy = outcome == NamedLock::Outcome::busy;
+        if (! busy)
+            std::fprintf (stderr, "%s: cannot use the lock folder %s (it must be a private folder of this user)\n",
+                          identity.displayName.toRawUTF8(),
+                          instanceLock->lockFile().getParentDirectory().getFullPathName().toRawUTF8());
         instanceLock.reset();
-        setApplicationReturnValue (0);
+        setApplicationReturnValue (busy ? 0 : 1);
         quit();
         return;
     }

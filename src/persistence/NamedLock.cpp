@@ -30,16 +30,16 @@ bool makePrivateFolder (const juce::File& folder)
     return isPrivateFolder (folder);
 }
 
-bool lockWithTimeout (int fd, int timeOutMilliseconds)
+NamedLock::Outcome lockWithTimeout (int fd, int timeOutMilliseconds)
 {
     if (timeOutMilliseconds < 0)
     {
         for (;;)
         {
             if (flock (fd, LOCK_EX) == 0)
-                return true;
+                return NamedLock::Outcome::entered;
             if (errno != EINTR)
-                return false;
+                return NamedLock::Outcome::unavailable;
         }
     }
 
@@ -47,11 +47,11 @@ bool lockWithTimeout (int fd, int timeOutMilliseconds)
     for (;;)
     {
         if (flock (fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+            return NamedLock::Outcome::entered;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            return NamedLock::Outcome::unavailable;
         if (juce::Time::getMillisecondCounterHiRes() >= deadline)
-            return false;
+            return NamedLock::Outcome::busy;
         juce::Thread::sleep (1);
     }
 }
@@ -112,13 +112,18 @@ int NamedLock::openLockFile() const
 
 bool NamedLock::enter (int timeOutMilliseconds)
 {
+    return tryEnter (timeOutMilliseconds) == Outcome::entered;
+}
+
+NamedLock::Outcome NamedLock::tryEnter (int timeOutMilliseconds)
+{
     const auto self = juce::Thread::getCurrentThreadId();
     {
         const juce::ScopedLock sl (guard);
         if (depth > 0 && owner == self)
         {
             ++depth;
-            return true;
+            return Outcome::entered;
         }
     }
 
@@ -126,19 +131,20 @@ bool NamedLock::enter (int timeOutMilliseconds)
     // threads of this process and two lock objects of the same name.
     const int descriptor = openLockFile();
     if (descriptor < 0)
-        return false;
+        return Outcome::unavailable;
 
-    if (! lockWithTimeout (descriptor, timeOutMilliseconds))
+    const auto outcome = lockWithTimeout (descriptor, timeOutMilliseconds);
+    if (outcome != Outcome::entered)
     {
         close (descriptor);
-        return false;
+        return outcome;
     }
 
     const juce::ScopedLock sl (guard);
     fd = descriptor;
     owner = self;
     depth = 1;
-    return true;
+    return Outcome::entered;
 }
 
 void NamedLock::exit()

@@ -22,8 +22,17 @@ public:
     NamedLock (const NamedLock&) = delete;
     NamedLock& operator= (const NamedLock&) = delete;
 
+    enum class Outcome
+    {
+        entered,
+        busy,       // held elsewhere for longer than the time-out
+        unavailable // the lock file cannot be used at all: never reported as entered
+    };
+
     /** -1 waits for as long as it takes, 0 only tries, n > 0 gives up after about n ms. */
     bool enter (int timeOutMilliseconds = -1);
+    /** As enter, telling a lock held elsewhere apart from one that cannot be used. */
+    Outcome tryEnter (int timeOutMilliseconds = -1);
     void exit();
     bool isHeld() const noexcept;
 

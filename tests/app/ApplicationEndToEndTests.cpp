@@ -302,6 +302,20 @@ TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)
     EXPECT_TRUE (first->isRunning());
 }
 
+TEST_F (ApplicationEndToEnd, UnusableLockFolderIsReportedInsteadOfPassingForASecondInstance)
+{
+    // A file where the per-user lock folder belongs: the guard cannot work, and the user is told.
+    ASSERT_TRUE (session.homeFolder().getChildFile ("runtime/VORLIX-locks").replaceWithText ("in the way"));
+    auto app = session.launch (VORLIX_APP_PATH, "blocked");
+    ASSERT_NE (app, nullptr);
+    const auto code = app->waitForExit (10000);
+    ASSERT_TRUE (code.has_value());
+    EXPECT_EQ (*code, 1);
+    EXPECT_TRUE (session.logFile ("blocked").loadFileAsString().contains ("cannot use the lock folder"));
+    EXPECT_TRUE (session.findWindows (calendarTitle).isEmpty());
+    EXPECT_FALSE (session.dataRoot().exists());
+}
+
 TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTheGhostCommand)
 {
     auto calendar = start (VORLIX_APP_PATH, calendarTitle, "calendar");

@@ -137,6 +137,7 @@ TEST_F (NamedLockTest, FailsClosedWhenTheLockCannotBeOpenedSafely)
         EXPECT_FALSE (lock.enter (-1));
         EXPECT_FALSE (lock.enter (0));
         EXPECT_FALSE (lock.enter (50));
+        EXPECT_EQ (lock.tryEnter (0), NamedLock::Outcome::unavailable) << "told apart from a busy lock";
         EXPECT_FALSE (lock.isHeld());
         NamedLock::ScopedEnter scoped (lock);
         EXPECT_FALSE (scoped.isEntered());
@@ -160,6 +161,7 @@ TEST_F (NamedLockTest, TwoLockObjectsOfOneNameExcludeEachOther)
     ASSERT_TRUE (first.enter (0));
     EXPECT_FALSE (second.enter (0));
     EXPECT_FALSE (second.enter (30));
+    EXPECT_EQ (second.tryEnter (0), NamedLock::Outcome::busy);
     EXPECT_TRUE (unrelated.enter (0)) << "a different name is a different lock";
     unrelated.exit();
 
