@@ -21,6 +21,8 @@ MainWindow::MainWindow (const MemberIdentity& identity, EngineEnvironment enviro
     engine = std::make_unique<Engine> (*this, DefaultPlacement::descriptorFor (identity, displays), std::move (environment));
 
     bindActions();
+    cornerDragReporter.began = [this] { engine->beginUserMove(); };
+    cornerDragReporter.ended = [this] { engine->endUserMove(); };
 
     commandManager.registerAllCommandsForTarget (this);
     addKeyListener (commandManager.getKeyMappings());
@@ -35,6 +37,8 @@ MainWindow::~MainWindow()
     if (content != nullptr)
         content->removeMouseListener (this);
     removeKeyListener (commandManager.getKeyMappings());
+    if (resizableCorner != nullptr)
+        resizableCorner->removeMouseListener (&cornerDragReporter);
     if (engine != nullptr)
         engine->shutdown();
     clearContentComponent();
@@ -209,6 +213,8 @@ void MainWindow::setWindowResizable (bool resizable)
     {
         setResizeLimits (640, 580, 1600, 1200);
         setResizable (true, true);
+        if (resizableCorner != nullptr)
+            resizableCorner->addMouseListener (&cornerDragReporter, false);
     }
     else
     {

@@ -75,6 +75,16 @@ private:
     std::unique_ptr<Engine> engine;
     juce::ApplicationCommandManager commandManager;
     InputRegion inputRegion;
+
+    /** Reports a drag of the resize corner to the engine as a user move, so that the window
+        neither ghosts nor grows while the user is resizing it. */
+    struct CornerDragReporter : public juce::MouseListener
+    {
+        std::function<void()> began, ended;
+        void mouseDown (const juce::MouseEvent&) override { if (began) began(); }
+        void mouseUp (const juce::MouseEvent&) override { if (ended) ended(); }
+    };
+    CornerDragReporter cornerDragReporter;
     bool changingResizability = false; // the engine's own request, not a move or resize by the user
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)

@@ -185,6 +185,30 @@ TEST_F (ApplicationEndToEnd, PinKeepsTheWindowUpAndTheGhostCommandGhostsAndUnpin
     EXPECT_EQ (command["command"].toString(), "ghost-all");
 }
 
+TEST_F (ApplicationEndToEnd, ResizingByTheCornerNeverGhostsTheWindowMidDrag)
+{
+    auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
+    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
+    const auto full = growFromGhost (calendarTitle);
+
+    // Drag the corner far past the minimum size, so the pointer ends up outside the window.
+    session.movePointer (full.getBottomRight() - juce::Point<int> (3, 3));
+    session.xdotool ({ "mousedown", "1" });
+    for (int step = 1; step <= 8; ++step)
+        session.movePointer (full.getBottomRight() - juce::Point<int> (3 + 100 * step, 3 + 50 * step));
+    juce::Thread::sleep (1200);
+    const auto during = geometry (calendarTitle);
+    EXPECT_TRUE (isFull (during)) << "ghosted while the user was resizing: " << during.toString();
+    EXPECT_EQ (during.getWidth(), 640);
+    EXPECT_EQ (during.getHeight(), 580);
+
+    session.xdotool ({ "mouseup", "1" });
+    EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized, 5000)) << "the pointer is outside after the drag";
+    const auto saved = SettingsStore (settingsFile()).load();
+    EXPECT_EQ (saved.visible.bounds.getWidth(), 640);
+    EXPECT_EQ (saved.visible.bounds.getHeight(), 580);
+}
+
 TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
 {
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
