@@ -9,6 +9,21 @@
 namespace VORLIX
 {
 
+#if JUCE_LINUX || JUCE_BSD
+namespace
+{
+// Xlib reports request errors through a process-wide C callback; the trap is installed only
+// around one synchronous round trip on the message thread.
+int trappedErrorCode = 0;
+
+int trapError (::Display*, XErrorEvent* event)
+{
+    trappedErrorCode = event->error_code;
+    return 0;
+}
+} // namespace
+#endif
+
 InputRegion::InputRegion()
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -20,6 +35,7 @@ InputRegion::InputRegion()
 
 InputRegion::~InputRegion()
 {
+    stopTimer();
 #if JUCE_LINUX || JUCE_BSD
     if (display != nullptr)
         XCloseDisplay (static_cast<::Display*> (display));
@@ -28,40 +44,67 @@ InputRegion::~InputRegion()
 
 void InputRegion::apply (juce::ComponentPeer* peer, std::optional<juce::Rectangle<int>> region)
 {
-    lastRegion = region;
-#if JUCE_LINUX || JUCE_BSD
-    auto* dpy = static_cast<::Display*> (display);
-    if (dpy == nullptr || peer == nullptr)
+    const auto handle = peer != nullptr ? (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
+    const auto peerScale = peer != nullptr ? peer->getPlatformScaleFactor() : 1.0;
+    if (inEffect && handle == window && region == lastRegion && peerScale == scale)
         return;
 
-    const auto window = (::Window) (juce::pointer_sized_uint) peer->getNativeHandle();
-    if (window == 0)
-        return;
+    lastRegion = region;
+    window = handle;
+    scale = peerScale;
+    inEffect = false;
+    retriesLeft = 20;
+    stopTimer();
+    if (! send())
+        startTimer (50);
+}
+
+void InputRegion::timerCallback()
+{
+    if (send() || --retriesLeft <= 0)
+        stopTimer();
+}
+
+bool InputRegion::send()
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* dpy = static_cast<::Display*> (display);
+    if (dpy == nullptr || window == 0)
+        return true; // nothing that could ever succeed: do not retry
 
     int eventBase = 0, errorBase = 0;
     if (! XShapeQueryExtension (dpy, &eventBase, &errorBase))
-        return;
+        return true;
 
-    if (! region.has_value())
+    const auto xWindow = (::Window) window;
+    trappedErrorCode = 0;
+    const auto previousHandler = XSetErrorHandler (trapError);
+
+    if (! lastRegion.has_value())
     {
         // No input mask: the whole window takes input again.
-        XShapeCombineMask (dpy, window, ShapeInput, 0, 0, None, ShapeSet);
+        XShapeCombineMask (dpy, xWindow, ShapeInput, 0, 0, None, ShapeSet);
     }
     else
     {
         // The region is in logical pixels; the native window is in physical ones.
-        const auto scale = peer->getPlatformScaleFactor();
+        const auto r = lastRegion->toDouble() * scale;
         XRectangle rect {};
-        const auto r = region->toDouble() * scale;
         rect.x = (short) juce::roundToInt (r.getX());
         rect.y = (short) juce::roundToInt (r.getY());
         rect.width = (unsigned short) juce::jmax (0, juce::roundToInt (r.getWidth()));
         rect.height = (unsigned short) juce::jmax (0, juce::roundToInt (r.getHeight()));
-        XShapeCombineRectangles (dpy, window, ShapeInput, 0, 0, &rect, region->isEmpty() ? 0 : 1, ShapeSet, Unsorted);
+        XShapeCombineRectangles (dpy, xWindow, ShapeInput, 0, 0, &rect, lastRegion->isEmpty() ? 0 : 1, ShapeSet, Unsorted);
     }
-    XFlush (dpy);
+
+    // The framework may not have flushed the window's creation on its own connection yet; a
+    // request that reached the server first fails, and is sent again shortly.
+    XSync (dpy, False);
+    XSetErrorHandler (previousHandler);
+    inEffect = trappedErrorCode == 0;
+    return inEffect;
 #else
-    juce::ignoreUnused (peer);
+    return true;
 #endif
 }
 

@@ -41,8 +41,8 @@ MainWindow::~MainWindow()
         resizableCorner->removeMouseListener (&cornerDragReporter);
     if (engine != nullptr)
         engine->shutdown();
-    clearContentComponent();
     content = nullptr;
+    clearContentComponent();
 }
 
 void MainWindow::configureWindow()

@@ -21,10 +21,13 @@ TerminationWatcher::TerminationWatcher (std::function<void()> onTerminationReque
 {
     struct sigaction action {};
     action.sa_handler = noteTermination;
+    // Restart interrupted calls: a file operation on the message thread must not fail because a
+    // termination request arrived in the middle of it.
+    action.sa_flags = SA_RESTART;
     sigemptyset (&action.sa_mask);
     sigaction (SIGTERM, &action, nullptr);
     sigaction (SIGHUP, &action, nullptr);
-    startTimer (50);
+    startTimer (200);
 }
 
 TerminationWatcher::~TerminationWatcher()
