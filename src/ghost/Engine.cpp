@@ -5,12 +5,7 @@
 #include "persistence/DataPaths.h"
 #include "persistence/JsonReader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace VORLIX
 {
@@ -43,41 +38,6 @@ constexpr juce::int64 maximumCommandFileBytes = 64 * 1024;
 // A command time this far beyond the present cannot come from a real command. Taken at face value
 // it would hide every genuine command until the clock caught up with it.
 constexpr double maximumCommandFutureSeconds = 60.0;
-
-/** The whole content of a regular file, or nothing when it is missing, not a regular file (a
-    folder, a pipe that would block, a device) or too large to be a command. */
-std::optional<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, juce::int64 maximumBytes)
-{
-    const int fd = open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-
-    struct stat info {};
-    if (fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maximumBytes)
-    {
-        close (fd);
-        return std::nullopt;
-    }
-
-    juce::MemoryBlock data;
-    char buffer[4096];
-    for (;;)
-    {
-        const auto got = ::read (fd, buffer, sizeof (buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        data.append (buffer, (size_t) got);
-        if ((juce::int64) data.getSize() > maximumBytes)
-        {
-            close (fd);
-            return std::nullopt;
-        }
-    }
-    close (fd);
-    return data;
-}
 
 juce::String ownerIdFor (const ApplicationDescriptor& descriptor)
 {
@@ -709,13 +669,13 @@ void Engine::globalGhostCommand()
 
 double Engine::readGlobalGhostCommand() const
 {
-    const auto content = readSmallRegularFile (commandFile, maximumCommandFileBytes);
-    if (! content)
-        return 0.0;
-
     // The framework's own JSON reader is not safe for text from elsewhere (it overflows on long
-    // numbers and recurses without limit); this one is.
-    const auto parsed = JsonReader::parse (static_cast<const char*> (content->getData()), content->getSize());
+    // numbers and recurses without limit); this one is, and it never blocks on a pipe or device
+    // standing where the file should be.
+    JsonReader::Options options;
+    options.fileSizeLimit = maximumCommandFileBytes;
+    options.keptMembers = juce::Array<juce::Identifier> { "issuedAt" };
+    const auto parsed = JsonReader::readFile (commandFile, options).value;
     if (! parsed.isObject())
         return 0.0;
 

@@ -1,7 +1,7 @@
 #include "ghost/GhostRegistry.h"
-#include "ghost/BoundedJsonReader.h"
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
+#include "persistence/JsonReader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -207,26 +207,13 @@ double GhostRegistry::wallSeconds() const
 //==============================================================================
 std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) const
 {
-    if (! file.existsAsFile() || file.getSize() > maximumFileBytes)
-        return {};
+    JsonReader::Options options;
+    options.depthLimit = maximumNesting;
+    options.fileSizeLimit = maximumFileBytes;
+    options.keptMembers = juce::Array<juce::Identifier> { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
 
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        return {};
-
-    // Other writers may have put a byte-order mark first; it is not part of the JSON.
-    auto* text = static_cast<const char*> (data.getData());
-    auto size = data.getSize();
-    if (size >= 3 && memcmp (text, "\xef\xbb\xbf", 3) == 0)
-    {
-        text += 3;
-        size -= 3;
-    }
-
-    const juce::Array<juce::Identifier> members { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
-    juce::var parsed;
-    if (! BoundedJsonReader::parse (text, size, members, maximumNesting, parsed))
-        return {};
+    // Missing, unreadable and malformed files all read as an empty list.
+    const auto parsed = JsonReader::readFile (file, options).value;
     const auto* array = parsed.getArray();
     if (array == nullptr)
         return {};

@@ -218,11 +218,17 @@ TEST_F (GhostRegistryTest, ReadsOnlyWellFormedEntriesInFileOrder)
           { entry (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf0\x9f\x98\x80\n\"/")), { 0, 0, 1, 1 }, 0, 0, 0) } },
         { "unknown members ignored", "[{\"owner\": \"u\", \"extra\": {\"deep\": [1, 2]}, \"width\": 1, \"height\": 1}]",
           { entry ("u", { 0, 0, 1, 1 }, 0, 0, 0) } },
-        { "invalid UTF-8 in a text", "[{\"owner\": \"\xff\xfe\", \"width\": 1, \"height\": 1}]", {} },
-        { "a lone surrogate escape", "[{\"owner\": \"\\ud800\", \"width\": 1, \"height\": 1}]", {} },
-        { "a trailing comma", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1},]", {} },
-        { "text after the array", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1}] x", {} },
-        { "a number with a leading zero", "[{\"owner\": \"t\", \"width\": 01, \"height\": 1}]", {} },
+        // The shared reader is lenient where the framework's writer or reader is, and never lets
+        // a broken character through: it becomes U+FFFD.
+        { "invalid UTF-8 in a text", "[{\"owner\": \"\xff\xfe\", \"width\": 1, \"height\": 1}]",
+          { entry (juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd\xef\xbf\xbd")), { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a lone surrogate escape", "[{\"owner\": \"a\\ud800\", \"width\": 1, \"height\": 1}]",
+          { entry (juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd")), { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a trailing comma", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1},]", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "text after the array", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1}] x", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a number with a leading zero", "[{\"owner\": \"t\", \"width\": 01, \"height\": 1}]", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a missing comma", "[{\"owner\": \"t\", \"width\": 1 \"height\": 1}]", {} },
+        { "a closing quote missing", "[{\"owner\": \"t, \"width\": 1, \"height\": 1}]", {} },
     };
 
     for (const auto& c : cases)
@@ -264,6 +270,14 @@ TEST_F (GhostRegistryTest, HostileFilesReadAsEmptyOrBounded)
     EXPECT_TRUE (ghostEntries().empty()) << "missing file";
     ASSERT_TRUE (ghostFile().createDirectory());
     EXPECT_TRUE (ghostEntries().empty()) << "a folder in place of the file";
+    ASSERT_TRUE (ghostFile().deleteRecursively());
+
+    // Opening a pipe that nobody writes to would block the window for good.
+    ASSERT_EQ (mkfifo (ghostFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_TRUE (ghostEntries().empty()) << "a named pipe in place of the file";
+    auto registry = makeRegistry (self);
+    EXPECT_EQ (registry->claimGhost ({ 10, 10, 100, 100 }, screen).bounds, Rect (10, 10, 100, 100));
+    EXPECT_EQ (ghostEntries().size(), 1u) << "the next write replaces the pipe by a real file";
 }
 
 TEST_F (GhostRegistryTest, HostileEntriesNeverPushAClaimOutsideTheArea)
