@@ -195,7 +195,17 @@ void Engine::start()
 
 void Engine::startAsGhost (juce::Rectangle<int> area)
 {
-    ghostHome = GhostGeometry::constrainedWithin (persistent.ghost.bounds, area);
+    claimGhostSpot (persistent.ghost.bounds, area);
+    host.setWindowResizable (false);
+    // A command given before this process started counts as already seen.
+    lastCommandIssuedAt = readGlobalGhostCommand();
+    // Settles at once, as a ghost transition without animation ends.
+    completeGhostTransition();
+}
+
+void Engine::claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area)
+{
+    ghostHome = GhostGeometry::constrainedWithin (home, area);
 
     const auto claimed = registry.claimGhost (ghostHome, area);
     ghostBounds = claimed.bounds;
@@ -205,32 +215,14 @@ void Engine::startAsGhost (juce::Rectangle<int> area)
         visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
         persistent.visible = placementFor (visibleBounds);
     }
-
-    host.setWindowResizable (false);
-    guardedMove (ghostBounds);
-    host.presentGhost (persistent.settings, descriptor.shortName);
-    persistent.ghost = placementFor (ghostBounds);
-
-    state = EngineState::ghost;
-    pointerAnchor = host.pointerScreenPosition();
-    pointerMoved = false;
-    // A command given before this process started counts as already seen.
-    lastCommandIssuedAt = readGlobalGhostCommand();
-    timerTo (ghostPeriodMs);
-    save();
 }
 
 void Engine::startAsVisible()
 {
-    guardedMove (visibleBounds);
-    host.setWindowResizable (true);
-    host.presentApplication (persistent.settings);
-    state = EngineState::visible;
+    // No leave countdown before the pointer has been over the window once.
     leaveArmed = false;
     lastCommandIssuedAt = readGlobalGhostCommand();
-    registry.claimVisible (visibleBounds, persistent.settings.pinned);
-    timerTo (visiblePeriodMs);
-    save();
+    completeVisibleTransition();
 }
 
 //==============================================================================
@@ -608,13 +600,7 @@ void Engine::requestGhost()
     {
         case EngineState::visible:
             if (persistent.settings.pinned)
-            {
-                persistent.settings.pinned = false;
-                registry.claimVisible (visibleBounds, false);
-                timerTo (visiblePeriodMs);
-                presentVisibleMode();
-                save();
-            }
+                setPinned (false);
             startGhostTransition();
             break;
 
@@ -740,18 +726,8 @@ void Engine::startGhostTransition()
     settingsOpen = false;
     paletteOpen = false;
 
-    ghostHome = ghostRectFor (visibleBounds);
-    const auto area = userAreaFor (ghostHome);
-    ghostHome = GhostGeometry::constrainedWithin (ghostHome, area);
-
-    const auto claimed = registry.claimGhost (ghostHome, area);
-    ghostBounds = claimed.bounds;
-    if (claimed.changed)
-    {
-        visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
-        persistent.visible = placementFor (visibleBounds);
-    }
-
+    const auto home = ghostRectFor (visibleBounds);
+    claimGhostSpot (home, userAreaFor (home));
     host.setWindowResizable (false);
 
     if (persistent.settings.animationEnabled)

@@ -88,6 +88,8 @@ private:
     void claimAndSaveMovedBounds();
     void save();
     void startAsGhost (juce::Rectangle<int> area);
+    /** Claims the free spot nearest `home` within `area` as ghostBounds; the full window moves with it. */
+    void claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area);
     void startAsVisible();
     Settings& settings() noexcept { return persistent.settings; }
 
