@@ -102,6 +102,11 @@ juce::Rectangle<int> Engine::ghostRectFor (juce::Rectangle<int> fullWindow) cons
     return GhostGeometry::ghostRectFor (fullWindow, persistent.settings.ghostScale, descriptor.minimumGhostSize);
 }
 
+bool Engine::settingsPanelShown() const noexcept
+{
+    return started && state == EngineState::visible && settingsOpen;
+}
+
 void Engine::guardedMove (juce::Rectangle<int> r)
 {
     // The host reports our own moves back through windowBoundsChanged(); they are not user moves.
@@ -539,7 +544,7 @@ void Engine::openSettings()
 
 void Engine::closeSettings()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
 
     settingsOpen = false;
@@ -551,7 +556,7 @@ void Engine::closeSettings()
 
 void Engine::openPalette()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
     paletteOpen = true;
     host.presentPalette (persistent.settings);
@@ -559,7 +564,7 @@ void Engine::openPalette()
 
 void Engine::closePalette()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
     paletteOpen = false;
     host.presentSettings (persistent.settings);

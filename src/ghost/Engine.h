@@ -81,6 +81,8 @@ private:
     juce::Rectangle<int> ghostRectFor (juce::Rectangle<int> fullWindow) const;
     void guardedMove (juce::Rectangle<int> r);
     OccupancyKind visibleKind() const noexcept;
+    /** The settings panel, or the palette over it, is up in the full window. */
+    bool settingsPanelShown() const noexcept;
     void presentVisibleMode();
     void reanchor();
     void timerTo (int periodMs);

@@ -176,6 +176,15 @@ OccupancyEntry newEntry (const juce::String& owner, juce::Rectangle<int> bounds,
 {
     return { owner, bounds, now, now, static_cast<juce::int64> (getpid()), kind };
 }
+
+// A refresh keeps the entry's place in the file and its claim time, which decides the stacking order.
+void refresh (OccupancyEntry& entry, juce::Rectangle<int> bounds, double now, OccupancyKind kind)
+{
+    entry.bounds = bounds;
+    entry.updatedAt = now;
+    entry.kind = kind;
+    entry.pid = static_cast<juce::int64> (getpid());
+}
 } // namespace
 
 //==============================================================================
@@ -296,43 +305,33 @@ void GhostRegistry::releaseAll()
 
 PlacementResult GhostRegistry::claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
-    if (! locked.isEntered())
-        return { preferred, false, false };
-
-    auto entries = readEntries (ghostFile);
-    const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
-
-    const auto result = CollisionResolver::nearestAvailable (preferred, boundsOfOthers (entries, ownerId), area, clearance);
-    removeEntriesOf (entries, ownerId);
-    entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
-    writeEntries (ghostFile, entries);
-    lastGhostWrite = now;
-    return result;
+    return placeGhost (preferred, area, false);
 }
 
 PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area)
 {
+    return placeGhost (current, area, true);
+}
+
+PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry)
+{
     const NamedLock::ScopedEnter locked (ghostLock);
     if (! locked.isEntered())
-        return { current, false, false };
+        return { wanted, false, false };
 
     auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
     removeStaleEntries (entries, now);
 
-    const auto result = CollisionResolver::nearestAvailable (current, boundsOfOthers (entries, ownerId), area, clearance);
+    const auto result = CollisionResolver::nearestAvailable (wanted, boundsOfOthers (entries, ownerId), area, clearance);
     const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
-    if (own != entries.end())
+    if (keepOwnEntry && own != entries.end())
     {
-        own->bounds = result.bounds;
-        own->updatedAt = now;
-        own->kind = OccupancyKind::ghost;
-        own->pid = getpid();
+        refresh (*own, result.bounds, now, OccupancyKind::ghost);
     }
     else
     {
+        removeEntriesOf (entries, ownerId);
         entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
     }
     writeEntries (ghostFile, entries);
@@ -409,10 +408,7 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
     {
         if (e.owner != ownerId)
             continue;
-        e.bounds = bounds;
-        e.updatedAt = now;
-        e.kind = kind;
-        e.pid = getpid();
+        refresh (e, bounds, now, kind);
         found = true;
     }
     if (! found)
