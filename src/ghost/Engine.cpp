@@ -649,8 +649,7 @@ void Engine::globalGhostCommand()
             command->setProperty ("command", "ghost-all");
             command->setProperty ("issuedAt", issuedAt);
             const auto text = juce::JSON::toString (juce::var (command), true);
-            const auto temporary = commandFile.getSiblingFile (juce::String (commandFileName) + ".tmp-" + juce::Uuid().toString());
-            AtomicFile::write (commandFile, temporary, text, AtomicFile::Durability::renameOnly);
+            AtomicFile::write (commandFile, AtomicFile::sharedTemporaryFor (commandFile), text, AtomicFile::Durability::renameOnly);
         }
     }
 

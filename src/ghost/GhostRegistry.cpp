@@ -2,10 +2,10 @@
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/JsonReader.h"
+#include "persistence/VarNumbers.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -31,63 +31,6 @@ constexpr juce::int64 maximumFileBytes = 1 << 20;
 constexpr size_t maximumEntries = 128;
 constexpr int maximumNesting = 8;
 
-template <typename Int>
-Int clampedInteger (double value)
-{
-    if (std::isnan (value))
-        return 0;
-    if (value <= static_cast<double> (std::numeric_limits<Int>::min()))
-        return std::numeric_limits<Int>::min();
-    if (value >= static_cast<double> (std::numeric_limits<Int>::max()))
-        return std::numeric_limits<Int>::max();
-    return static_cast<Int> (value);
-}
-
-// Leading blanks, an optional sign and decimal digits, like the framework's text-to-number
-// conversion, but saturating instead of overflowing.
-juce::int64 integerFromText (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    juce::int64 value = 0;
-    constexpr auto limit = std::numeric_limits<juce::int64>::max();
-    for (; *p >= '0' && *p <= '9'; ++p)
-    {
-        const auto digit = static_cast<juce::int64> (*p - '0');
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-// The conversions of juce::var, without the undefined behaviour of casting an out-of-range
-// double or overflowing while reading digits.
-juce::int64 toInt64 (const juce::var& v)
-{
-    if (v.isInt() || v.isInt64() || v.isBool())
-        return static_cast<juce::int64> (v);
-    if (v.isDouble())
-        return clampedInteger<juce::int64> (static_cast<double> (v));
-    if (v.isString())
-        return integerFromText (v.toString());
-    return 0;
-}
-
-int toInt (const juce::var& v)
-{
-    return static_cast<int> (std::clamp<juce::int64> (toInt64 (v), INT_MIN, INT_MAX));
-}
-
-double toFiniteDouble (const juce::var& v)
-{
-    const auto value = v.isString() ? v.toString().getDoubleValue() : static_cast<double> (v);
-    return std::isfinite (value) ? value : 0.0;
-}
-
 OccupancyKind kindFromText (const juce::String& text)
 {
     if (text == "pinned")
@@ -104,11 +47,12 @@ bool entryFrom (const juce::var& element, OccupancyEntry& entry)
         return false;
 
     entry.owner = object->getProperty ("owner").toString();
-    entry.bounds = { toInt (object->getProperty ("x")), toInt (object->getProperty ("y")),
-                     toInt (object->getProperty ("width")), toInt (object->getProperty ("height")) };
-    entry.updatedAt = toFiniteDouble (object->getProperty ("updatedAt"));
-    entry.order = toFiniteDouble (object->getProperty ("order"));
-    entry.pid = toInt64 (object->getProperty ("pid"));
+    // Missing numbers read as 0; out-of-range ones saturate.
+    entry.bounds = { VarNumbers::toInt (object->getProperty ("x")), VarNumbers::toInt (object->getProperty ("y")),
+                     VarNumbers::toInt (object->getProperty ("width")), VarNumbers::toInt (object->getProperty ("height")) };
+    entry.updatedAt = VarNumbers::toFiniteDouble (object->getProperty ("updatedAt"));
+    entry.order = VarNumbers::toFiniteDouble (object->getProperty ("order"));
+    entry.pid = VarNumbers::toInt64 (object->getProperty ("pid"));
     entry.kind = kindFromText (object->getProperty ("kind").toString());
     return entry.owner.isNotEmpty() && entry.bounds.getWidth() >= 1 && entry.bounds.getHeight() >= 1;
 }
@@ -246,8 +190,7 @@ bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<Occu
         array.add (jsonFor (entry));
 
     const auto text = juce::JSON::toString (juce::var (array), true);
-    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp-" + juce::Uuid().toString());
-    return AtomicFile::write (file, temporary, text, AtomicFile::Durability::renameOnly);
+    return AtomicFile::write (file, AtomicFile::sharedTemporaryFor (file), text, AtomicFile::Durability::renameOnly);
 }
 
 bool GhostRegistry::isProcessAlive (juce::int64 pid)
