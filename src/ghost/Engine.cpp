@@ -63,9 +63,9 @@ Engine::Engine (WindowHost& windowHost, ApplicationDescriptor applicationDescrip
     : host (windowHost),
       descriptor (std::move (applicationDescriptor)),
       env (completed (std::move (environment))),
-      store (env.dataRoot.getChildFile ("Core").getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
-      registry (ownerIdFor (descriptor), env.dataRoot.getChildFile ("GhostLayout"), env.lockFolder, env.wallSeconds),
-      commandFile (env.dataRoot.getChildFile ("Core").getChildFile (commandFileName)),
+      store (DataPaths::coreFolder (env.dataRoot).getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
+      registry (ownerIdFor (descriptor), DataPaths::ghostLayoutFolder (env.dataRoot), env.lockFolder, env.wallSeconds),
+      commandFile (DataPaths::coreFolder (env.dataRoot).getChildFile (commandFileName)),
       commandLock (commandLockName, env.lockFolder)
 {
 }
