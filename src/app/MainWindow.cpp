@@ -6,6 +6,15 @@
 namespace VORLIX
 {
 
+namespace
+{
+void requestApplicationQuit()
+{
+    if (auto* app = juce::JUCEApplication::getInstance())
+        app->systemRequestedQuit();
+}
+} // namespace
+
 MainWindow::MainWindow() : MainWindow (MemberIdentity::calendar(), EngineEnvironment::system()) {}
 
 MainWindow::MainWindow (const MemberIdentity& identity, EngineEnvironment environment)
@@ -57,10 +66,7 @@ void MainWindow::configureWindow()
 void MainWindow::bindActions()
 {
     VORLIXContent::Actions a;
-    a.quit = [] {
-        if (auto* app = juce::JUCEApplication::getInstance())
-            app->systemRequestedQuit();
-    };
+    a.quit = requestApplicationQuit;
     a.requestGhost = [this] { engine->requestGhost(); };
     a.openSettings = [this] { engine->openSettings(); };
     a.openPalette = [this] { engine->openPalette(); };
@@ -128,8 +134,7 @@ void MainWindow::reportBoundsChange()
 
 void MainWindow::closeButtonPressed()
 {
-    if (auto* app = juce::JUCEApplication::getInstance())
-        app->systemRequestedQuit();
+    requestApplicationQuit();
 }
 
 juce::BorderSize<int> MainWindow::getBorderThickness()

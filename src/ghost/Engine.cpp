@@ -5,12 +5,7 @@
 #include "persistence/DataPaths.h"
 #include "persistence/JsonReader.h"
 
-#include <cerrno>
 #include <cmath>
-#include <optional>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace VORLIX
 {
@@ -44,41 +39,6 @@ constexpr juce::int64 maximumCommandFileBytes = 64 * 1024;
 // it would hide every genuine command until the clock caught up with it.
 constexpr double maximumCommandFutureSeconds = 60.0;
 
-/** The whole content of a regular file, or nothing when it is missing, not a regular file (a
-    folder, a pipe that would block, a device) or too large to be a command. */
-std::optional<juce::MemoryBlock> readSmallRegularFile (const juce::File& file, juce::int64 maximumBytes)
-{
-    const int fd = open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-
-    struct stat info {};
-    if (fstat (fd, &info) != 0 || ! S_ISREG (info.st_mode) || info.st_size > maximumBytes)
-    {
-        close (fd);
-        return std::nullopt;
-    }
-
-    juce::MemoryBlock data;
-    char buffer[4096];
-    for (;;)
-    {
-        const auto got = ::read (fd, buffer, sizeof (buffer));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break;
-        data.append (buffer, (size_t) got);
-        if ((juce::int64) data.getSize() > maximumBytes)
-        {
-            close (fd);
-            return std::nullopt;
-        }
-    }
-    close (fd);
-    return data;
-}
-
 juce::String ownerIdFor (const ApplicationDescriptor& descriptor)
 {
     return descriptor.identifier + "-" + juce::Uuid().toString();
@@ -103,9 +63,9 @@ Engine::Engine (WindowHost& windowHost, ApplicationDescriptor applicationDescrip
     : host (windowHost),
       descriptor (std::move (applicationDescriptor)),
       env (completed (std::move (environment))),
-      store (env.dataRoot.getChildFile ("Core").getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
-      registry (ownerIdFor (descriptor), env.dataRoot.getChildFile ("GhostLayout"), env.lockFolder, env.wallSeconds),
-      commandFile (env.dataRoot.getChildFile ("Core").getChildFile (commandFileName)),
+      store (DataPaths::coreFolder (env.dataRoot).getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
+      registry (ownerIdFor (descriptor), DataPaths::ghostLayoutFolder (env.dataRoot), env.lockFolder, env.wallSeconds),
+      commandFile (DataPaths::coreFolder (env.dataRoot).getChildFile (commandFileName)),
       commandLock (commandLockName, env.lockFolder)
 {
 }
@@ -140,6 +100,11 @@ SavedPlacement Engine::placementFor (juce::Rectangle<int> r) const
 juce::Rectangle<int> Engine::ghostRectFor (juce::Rectangle<int> fullWindow) const
 {
     return GhostGeometry::ghostRectFor (fullWindow, persistent.settings.ghostScale, descriptor.minimumGhostSize);
+}
+
+bool Engine::settingsPanelShown() const noexcept
+{
+    return started && state == EngineState::visible && settingsOpen;
 }
 
 void Engine::guardedMove (juce::Rectangle<int> r)
@@ -235,7 +200,17 @@ void Engine::start()
 
 void Engine::startAsGhost (juce::Rectangle<int> area)
 {
-    ghostHome = GhostGeometry::constrainedWithin (persistent.ghost.bounds, area);
+    claimGhostSpot (persistent.ghost.bounds, area);
+    host.setWindowResizable (false);
+    // A command given before this process started counts as already seen.
+    lastCommandIssuedAt = readGlobalGhostCommand();
+    // Settles at once, as a ghost transition without animation ends.
+    completeGhostTransition();
+}
+
+void Engine::claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area)
+{
+    ghostHome = GhostGeometry::constrainedWithin (home, area);
 
     const auto claimed = registry.claimGhost (ghostHome, area);
     ghostBounds = claimed.bounds;
@@ -245,32 +220,14 @@ void Engine::startAsGhost (juce::Rectangle<int> area)
         visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
         persistent.visible = placementFor (visibleBounds);
     }
-
-    host.setWindowResizable (false);
-    guardedMove (ghostBounds);
-    host.presentGhost (persistent.settings, descriptor.shortName);
-    persistent.ghost = placementFor (ghostBounds);
-
-    state = EngineState::ghost;
-    pointerAnchor = host.pointerScreenPosition();
-    pointerMoved = false;
-    // A command given before this process started counts as already seen.
-    lastCommandIssuedAt = readGlobalGhostCommand();
-    timerTo (ghostPeriodMs);
-    save();
 }
 
 void Engine::startAsVisible()
 {
-    guardedMove (visibleBounds);
-    host.setWindowResizable (true);
-    host.presentApplication (persistent.settings);
-    state = EngineState::visible;
+    // No leave countdown before the pointer has been over the window once.
     leaveArmed = false;
     lastCommandIssuedAt = readGlobalGhostCommand();
-    registry.claimVisible (visibleBounds, persistent.settings.pinned);
-    timerTo (visiblePeriodMs);
-    save();
+    completeVisibleTransition();
 }
 
 //==============================================================================
@@ -590,7 +547,7 @@ void Engine::openSettings()
 
 void Engine::closeSettings()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
 
     settingsOpen = false;
@@ -602,7 +559,7 @@ void Engine::closeSettings()
 
 void Engine::openPalette()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
     paletteOpen = true;
     host.presentPalette (persistent.settings);
@@ -610,7 +567,7 @@ void Engine::openPalette()
 
 void Engine::closePalette()
 {
-    if (! started || state != EngineState::visible || ! settingsOpen)
+    if (! settingsPanelShown())
         return;
     paletteOpen = false;
     host.presentSettings (persistent.settings);
@@ -651,13 +608,7 @@ void Engine::requestGhost()
     {
         case EngineState::visible:
             if (persistent.settings.pinned)
-            {
-                persistent.settings.pinned = false;
-                registry.claimVisible (visibleBounds, false);
-                timerTo (visiblePeriodMs);
-                presentVisibleMode();
-                save();
-            }
+                setPinned (false);
             startGhostTransition();
             break;
 
@@ -701,8 +652,7 @@ void Engine::globalGhostCommand()
             command->setProperty ("command", "ghost-all");
             command->setProperty ("issuedAt", issuedAt);
             const auto text = juce::JSON::toString (juce::var (command), true);
-            const auto temporary = commandFile.getSiblingFile (juce::String (commandFileName) + ".tmp-" + juce::Uuid().toString());
-            AtomicFile::write (commandFile, temporary, text, AtomicFile::Durability::renameOnly);
+            AtomicFile::write (commandFile, AtomicFile::sharedTemporaryFor (commandFile), text, AtomicFile::Durability::renameOnly);
         }
     }
 
@@ -712,13 +662,13 @@ void Engine::globalGhostCommand()
 
 double Engine::readGlobalGhostCommand() const
 {
-    const auto content = readSmallRegularFile (commandFile, maximumCommandFileBytes);
-    if (! content)
-        return 0.0;
-
     // The framework's own JSON reader is not safe for text from elsewhere (it overflows on long
-    // numbers and recurses without limit); this one is.
-    const auto parsed = JsonReader::parse (static_cast<const char*> (content->getData()), content->getSize());
+    // numbers and recurses without limit); this one is, and it never blocks on a pipe or device
+    // standing where the file should be.
+    JsonReader::Options options;
+    options.fileSizeLimit = maximumCommandFileBytes;
+    options.keptMembers = juce::Array<juce::Identifier> { "issuedAt" };
+    const auto parsed = JsonReader::readFile (commandFile, options).value;
     if (! parsed.isObject())
         return 0.0;
 
@@ -783,18 +733,8 @@ void Engine::startGhostTransition()
     settingsOpen = false;
     paletteOpen = false;
 
-    ghostHome = ghostRectFor (visibleBounds);
-    const auto area = userAreaFor (ghostHome);
-    ghostHome = GhostGeometry::constrainedWithin (ghostHome, area);
-
-    const auto claimed = registry.claimGhost (ghostHome, area);
-    ghostBounds = claimed.bounds;
-    if (claimed.changed)
-    {
-        visibleBounds = GhostGeometry::constrainedWithin (visibleBounds + (ghostBounds.getPosition() - ghostHome.getPosition()), area);
-        persistent.visible = placementFor (visibleBounds);
-    }
-
+    const auto home = ghostRectFor (visibleBounds);
+    claimGhostSpot (home, userAreaFor (home));
     host.setWindowResizable (false);
 
     if (persistent.settings.animationEnabled)

@@ -81,6 +81,8 @@ private:
     juce::Rectangle<int> ghostRectFor (juce::Rectangle<int> fullWindow) const;
     void guardedMove (juce::Rectangle<int> r);
     OccupancyKind visibleKind() const noexcept;
+    /** The settings panel, or the palette over it, is up in the full window. */
+    bool settingsPanelShown() const noexcept;
     void presentVisibleMode();
     void reanchor();
     void timerTo (int periodMs);
@@ -88,6 +90,8 @@ private:
     void claimAndSaveMovedBounds();
     void save();
     void startAsGhost (juce::Rectangle<int> area);
+    /** Claims the free spot nearest `home` within `area` as ghostBounds; the full window moves with it. */
+    void claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area);
     void startAsVisible();
     Settings& settings() noexcept { return persistent.settings; }
 

@@ -1,4 +1,5 @@
 #include "ghost/GhostGeometry.h"
+#include "persistence/DesktopDisplays.h"
 
 #include <cmath>
 #include <limits>
@@ -25,17 +26,6 @@ int roundedToInt (double v)
                                            v));
 }
 
-Wide overlapArea (juce::Rectangle<int> a, juce::Rectangle<int> b)
-{
-    const Wide left = std::max<Wide> (a.getX(), b.getX());
-    const Wide top = std::max<Wide> (a.getY(), b.getY());
-    const Wide right = std::min<Wide> ((Wide) a.getX() + a.getWidth(), (Wide) b.getX() + b.getWidth());
-    const Wide bottom = std::min<Wide> ((Wide) a.getY() + a.getHeight(), (Wide) b.getY() + b.getHeight());
-    if (right <= left || bottom <= top)
-        return 0;
-    return (right - left) * (bottom - top);
-}
-
 // Moves one coordinate into [low, low + max(0, room)], low first.
 Wide limitedStart (Wide start, Wide low, Wide room)
 {
@@ -51,25 +41,9 @@ double clamped01 (double p)
 }
 } // namespace
 
-std::optional<DisplayInfo> GhostGeometry::displayFor (juce::Rectangle<int> r, const DisplayList& displays)
-{
-    std::optional<DisplayInfo> best;
-    Wide bestOverlap = -1;
-    for (const auto& display : displays)
-    {
-        const auto overlap = overlapArea (r, display.totalArea);
-        if (overlap >= bestOverlap)
-        {
-            best = display;
-            bestOverlap = overlap;
-        }
-    }
-    return best;
-}
-
 juce::Rectangle<int> GhostGeometry::userAreaFor (juce::Rectangle<int> r, const DisplayList& displays)
 {
-    if (const auto display = displayFor (r, displays))
+    if (const auto display = DesktopDisplays::displayFor (r, displays))
         return display->userArea;
     return fallbackUserArea();
 }
@@ -78,7 +52,7 @@ SavedPlacement GhostGeometry::placementFor (juce::Rectangle<int> r, const Displa
 {
     SavedPlacement placement;
     placement.bounds = r;
-    if (const auto display = displayFor (r, displays))
+    if (const auto display = DesktopDisplays::displayFor (r, displays))
     {
         placement.displayBounds = display->totalArea;
         placement.displayScale = display->scale;

@@ -4,7 +4,6 @@
 #include "persistence/DisplayInfo.h"
 #include "persistence/SavedPlacement.h"
 
-#include <optional>
 
 namespace VORLIX
 {
@@ -17,10 +16,8 @@ namespace VORLIX
 class GhostGeometry
 {
 public:
-    /** The display that overlaps r most; of equal overlaps the later one. None only without displays. */
-    static std::optional<DisplayInfo> displayFor (juce::Rectangle<int> r, const DisplayList& displays);
-
-    /** The user area of displayFor(r), or 0, 0, 1920, 1080 without displays. */
+    /** The user area of the display that overlaps r most (DesktopDisplays::displayFor), or
+        0, 0, 1920, 1080 without displays. */
     static juce::Rectangle<int> userAreaFor (juce::Rectangle<int> r, const DisplayList& displays);
 
     /** r remembered together with the display it is on; valid when r has a positive size. */

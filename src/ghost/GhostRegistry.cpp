@@ -1,11 +1,11 @@
 #include "ghost/GhostRegistry.h"
-#include "ghost/BoundedJsonReader.h"
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
+#include "persistence/JsonReader.h"
+#include "persistence/VarNumbers.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -31,63 +31,6 @@ constexpr juce::int64 maximumFileBytes = 1 << 20;
 constexpr size_t maximumEntries = 128;
 constexpr int maximumNesting = 8;
 
-template <typename Int>
-Int clampedInteger (double value)
-{
-    if (std::isnan (value))
-        return 0;
-    if (value <= static_cast<double> (std::numeric_limits<Int>::min()))
-        return std::numeric_limits<Int>::min();
-    if (value >= static_cast<double> (std::numeric_limits<Int>::max()))
-        return std::numeric_limits<Int>::max();
-    return static_cast<Int> (value);
-}
-
-// Leading blanks, an optional sign and decimal digits, like the framework's text-to-number
-// conversion, but saturating instead of overflowing.
-juce::int64 integerFromText (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-    while (p.isWhitespace())
-        ++p;
-    const bool negative = *p == '-';
-    if (*p == '-' || *p == '+')
-        ++p;
-
-    juce::int64 value = 0;
-    constexpr auto limit = std::numeric_limits<juce::int64>::max();
-    for (; *p >= '0' && *p <= '9'; ++p)
-    {
-        const auto digit = static_cast<juce::int64> (*p - '0');
-        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-// The conversions of juce::var, without the undefined behaviour of casting an out-of-range
-// double or overflowing while reading digits.
-juce::int64 toInt64 (const juce::var& v)
-{
-    if (v.isInt() || v.isInt64() || v.isBool())
-        return static_cast<juce::int64> (v);
-    if (v.isDouble())
-        return clampedInteger<juce::int64> (static_cast<double> (v));
-    if (v.isString())
-        return integerFromText (v.toString());
-    return 0;
-}
-
-int toInt (const juce::var& v)
-{
-    return static_cast<int> (std::clamp<juce::int64> (toInt64 (v), INT_MIN, INT_MAX));
-}
-
-double toFiniteDouble (const juce::var& v)
-{
-    const auto value = v.isString() ? v.toString().getDoubleValue() : static_cast<double> (v);
-    return std::isfinite (value) ? value : 0.0;
-}
-
 OccupancyKind kindFromText (const juce::String& text)
 {
     if (text == "pinned")
@@ -104,11 +47,12 @@ bool entryFrom (const juce::var& element, OccupancyEntry& entry)
         return false;
 
     entry.owner = object->getProperty ("owner").toString();
-    entry.bounds = { toInt (object->getProperty ("x")), toInt (object->getProperty ("y")),
-                     toInt (object->getProperty ("width")), toInt (object->getProperty ("height")) };
-    entry.updatedAt = toFiniteDouble (object->getProperty ("updatedAt"));
-    entry.order = toFiniteDouble (object->getProperty ("order"));
-    entry.pid = toInt64 (object->getProperty ("pid"));
+    // Missing numbers read as 0; out-of-range ones saturate.
+    entry.bounds = { VarNumbers::toInt (object->getProperty ("x")), VarNumbers::toInt (object->getProperty ("y")),
+                     VarNumbers::toInt (object->getProperty ("width")), VarNumbers::toInt (object->getProperty ("height")) };
+    entry.updatedAt = VarNumbers::toFiniteDouble (object->getProperty ("updatedAt"));
+    entry.order = VarNumbers::toFiniteDouble (object->getProperty ("order"));
+    entry.pid = VarNumbers::toInt64 (object->getProperty ("pid"));
     entry.kind = kindFromText (object->getProperty ("kind").toString());
     return entry.owner.isNotEmpty() && entry.bounds.getWidth() >= 1 && entry.bounds.getHeight() >= 1;
 }
@@ -176,6 +120,15 @@ OccupancyEntry newEntry (const juce::String& owner, juce::Rectangle<int> bounds,
 {
     return { owner, bounds, now, now, static_cast<juce::int64> (getpid()), kind };
 }
+
+// A refresh keeps the entry's place in the file and its claim time, which decides the stacking order.
+void refresh (OccupancyEntry& entry, juce::Rectangle<int> bounds, double now, OccupancyKind kind)
+{
+    entry.bounds = bounds;
+    entry.updatedAt = now;
+    entry.kind = kind;
+    entry.pid = static_cast<juce::int64> (getpid());
+}
 } // namespace
 
 //==============================================================================
@@ -207,26 +160,13 @@ double GhostRegistry::wallSeconds() const
 //==============================================================================
 std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) const
 {
-    if (! file.existsAsFile() || file.getSize() > maximumFileBytes)
-        return {};
+    JsonReader::Options options;
+    options.depthLimit = maximumNesting;
+    options.fileSizeLimit = maximumFileBytes;
+    options.keptMembers = juce::Array<juce::Identifier> { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
 
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        return {};
-
-    // Other writers may have put a byte-order mark first; it is not part of the JSON.
-    auto* text = static_cast<const char*> (data.getData());
-    auto size = data.getSize();
-    if (size >= 3 && memcmp (text, "\xef\xbb\xbf", 3) == 0)
-    {
-        text += 3;
-        size -= 3;
-    }
-
-    const juce::Array<juce::Identifier> members { "owner", "x", "y", "width", "height", "updatedAt", "order", "pid", "kind" };
-    juce::var parsed;
-    if (! BoundedJsonReader::parse (text, size, members, maximumNesting, parsed))
-        return {};
+    // Missing, unreadable and malformed files all read as an empty list.
+    const auto parsed = JsonReader::readFile (file, options).value;
     const auto* array = parsed.getArray();
     if (array == nullptr)
         return {};
@@ -250,8 +190,7 @@ bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<Occu
         array.add (jsonFor (entry));
 
     const auto text = juce::JSON::toString (juce::var (array), true);
-    const auto temporary = file.getSiblingFile (file.getFileName() + ".tmp-" + juce::Uuid().toString());
-    return AtomicFile::write (file, temporary, text, AtomicFile::Durability::renameOnly);
+    return AtomicFile::write (file, AtomicFile::sharedTemporaryFor (file), text, AtomicFile::Durability::renameOnly);
 }
 
 bool GhostRegistry::isProcessAlive (juce::int64 pid)
@@ -309,43 +248,33 @@ void GhostRegistry::releaseAll()
 
 PlacementResult GhostRegistry::claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
-    if (! locked.isEntered())
-        return { preferred, false, false };
-
-    auto entries = readEntries (ghostFile);
-    const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
-
-    const auto result = CollisionResolver::nearestAvailable (preferred, boundsOfOthers (entries, ownerId), area, clearance);
-    removeEntriesOf (entries, ownerId);
-    entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
-    writeEntries (ghostFile, entries);
-    lastGhostWrite = now;
-    return result;
+    return placeGhost (preferred, area, false);
 }
 
 PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area)
 {
+    return placeGhost (current, area, true);
+}
+
+PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry)
+{
     const NamedLock::ScopedEnter locked (ghostLock);
     if (! locked.isEntered())
-        return { current, false, false };
+        return { wanted, false, false };
 
     auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
     removeStaleEntries (entries, now);
 
-    const auto result = CollisionResolver::nearestAvailable (current, boundsOfOthers (entries, ownerId), area, clearance);
+    const auto result = CollisionResolver::nearestAvailable (wanted, boundsOfOthers (entries, ownerId), area, clearance);
     const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
-    if (own != entries.end())
+    if (keepOwnEntry && own != entries.end())
     {
-        own->bounds = result.bounds;
-        own->updatedAt = now;
-        own->kind = OccupancyKind::ghost;
-        own->pid = getpid();
+        refresh (*own, result.bounds, now, OccupancyKind::ghost);
     }
     else
     {
+        removeEntriesOf (entries, ownerId);
         entries.push_back (newEntry (ownerId, result.bounds, now, OccupancyKind::ghost));
     }
     writeEntries (ghostFile, entries);
@@ -422,10 +351,7 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
     {
         if (e.owner != ownerId)
             continue;
-        e.bounds = bounds;
-        e.updatedAt = now;
-        e.kind = kind;
-        e.pid = getpid();
+        refresh (e, bounds, now, kind);
         found = true;
     }
     if (! found)

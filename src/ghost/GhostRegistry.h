@@ -56,6 +56,9 @@ public:
 
 private:
     double wallSeconds() const;
+    /** Places this window's ghost at the free spot nearest `wanted`. A new claim replaces every
+        entry of this window; a reflow moves its first entry in place, keeping its claim time. */
+    PlacementResult placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry);
     /** Replaces this window's ghost-file entries with its full-window rectangle. */
     void replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind);
     WallClock clock;

@@ -98,4 +98,14 @@ bool AtomicFile::write (const juce::File& target,
     return true;
 }
 
+juce::File AtomicFile::privateTemporaryFor (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + ".tmp");
+}
+
+juce::File AtomicFile::sharedTemporaryFor (const juce::File& target)
+{
+    return target.getSiblingFile (target.getFileName() + ".tmp-" + juce::Uuid().toString());
+}
+
 } // namespace VORLIX

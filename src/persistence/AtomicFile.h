@@ -27,6 +27,13 @@ public:
                        const juce::File& temporary,
                        const juce::String& text,
                        Durability durability);
+
+    /** The temporary sibling of a file that only this application writes: its name followed by ".tmp". */
+    static juce::File privateTemporaryFor (const juce::File& target);
+
+    /** A fresh temporary sibling of a file that several processes write: its name followed by
+        ".tmp-" and the 32 hexadecimal digits of a new UUID, so that two writers never share one. */
+    static juce::File sharedTemporaryFor (const juce::File& target);
 };
 
 } // namespace VORLIX

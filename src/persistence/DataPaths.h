@@ -15,6 +15,10 @@ public:
     static juce::File ghostLayoutFolder(); // root / "GhostLayout"
     static juce::File calendarFolder();    // root / "Calendar"
 
+    /** The same folders below another data root (a test's, for example). */
+    static juce::File coreFolder (const juce::File& dataRoot);
+    static juce::File ghostLayoutFolder (const juce::File& dataRoot);
+
     /** The identifier with every character outside [A-Za-z0-9-_.] removed, then ".json". */
     static juce::String settingsFileNameFor (const juce::String& identifier);
 };

@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +64,10 @@ double parseDouble (const std::string& token)
 class Parser
 {
 public:
-    Parser (const char* data, size_t size) : p (reinterpret_cast<const unsigned char*> (data)), end (p + size) {}
+    Parser (const char* data, size_t size, const JsonReader::Options& readOptions)
+        : p (reinterpret_cast<const unsigned char*> (data)), end (p + size), options (readOptions)
+    {
+    }
 
     juce::var parseDocument()
     {
@@ -80,6 +85,7 @@ public:
 private:
     const unsigned char* p;
     const unsigned char* const end;
+    const JsonReader::Options& options;
 
     void skipWhitespace()
     {
@@ -115,8 +121,8 @@ private:
 
         switch (*p)
         {
-            case '{': return depth < JsonReader::maximumDepth && parseObject (out, depth + 1);
-            case '[': return depth < JsonReader::maximumDepth && parseArray (out, depth + 1);
+            case '{': return depth < options.depthLimit && parseObject (out, depth + 1);
+            case '[': return depth < options.depthLimit && parseArray (out, depth + 1);
             case '"':
             {
                 juce::String text;
@@ -144,8 +150,8 @@ private:
             if (take ('}'))
                 return true;
 
-            juce::String name;
-            if (p == end || *p != '"' || ! parseString (name))
+            std::string name;
+            if (p == end || *p != '"' || ! parseStringBytes (name))
                 return false;
             skipWhitespace();
             if (! take (':'))
@@ -154,14 +160,31 @@ private:
             juce::var value;
             if (! parseValue (value, depth))
                 return false;
-            if (name.isNotEmpty())
-                object->setProperty (juce::Identifier (name), value);
+            if (const auto member = memberNamed (name))
+                object->setProperty (*member, value);
 
             skipWhitespace();
             if (take (','))
                 continue;
             return take ('}');
         }
+    }
+
+    // The identifier to store a member under, or nothing when the member is not kept.
+    std::optional<juce::Identifier> memberNamed (const std::string& name) const
+    {
+        if (name.empty())
+            return std::nullopt;
+        if (! options.keptMembers.has_value())
+            return juce::Identifier (juce::String::fromUTF8 (name.data(), (int) name.size()));
+
+        for (const auto& kept : *options.keptMembers)
+        {
+            const auto& text = kept.toString();
+            if (text.getNumBytesAsUTF8() == name.size() && std::memcmp (text.toRawUTF8(), name.data(), name.size()) == 0)
+                return kept;
+        }
+        return std::nullopt;
     }
 
     bool parseArray (juce::var& out, int depth)
@@ -286,8 +309,17 @@ private:
 
     bool parseString (juce::String& result)
     {
-        ++p; // opening quote
         std::string out;
+        if (! parseStringBytes (out))
+            return false;
+        result = juce::String::fromUTF8 (out.data(), (int) out.size());
+        return true;
+    }
+
+    // The text of a string as valid UTF-8.
+    bool parseStringBytes (std::string& out)
+    {
+        ++p; // opening quote
         for (;;)
         {
             if (p == end)
@@ -306,7 +338,6 @@ private:
             }
             appendRawCharacter (out);
         }
-        result = juce::String::fromUTF8 (out.data(), (int) out.size());
         return true;
     }
 
@@ -409,9 +440,14 @@ bool readWhole (int fd, juce::int64 size, juce::MemoryBlock& data)
 
 juce::var JsonReader::parse (const char* data, size_t size)
 {
+    return parse (data, size, Options{});
+}
+
+juce::var JsonReader::parse (const char* data, size_t size, const Options& options)
+{
     if (data == nullptr)
         return {};
-    return Parser (data, size).parseDocument();
+    return Parser (data, size, options).parseDocument();
 }
 
 juce::var JsonReader::parse (const juce::String& text)
@@ -420,6 +456,11 @@ juce::var JsonReader::parse (const juce::String& text)
 }
 
 JsonReader::FileResult JsonReader::readFile (const juce::File& file)
+{
+    return readFile (file, Options{});
+}
+
+JsonReader::FileResult JsonReader::readFile (const juce::File& file, const Options& options)
 {
     // Non-blocking, so that a pipe or device standing at the path cannot stall the reader.
     const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -442,7 +483,7 @@ JsonReader::FileResult JsonReader::readFile (const juce::File& file)
         result.state = FileState::notAFile;
     else if (info.st_size == 0)
         result.state = FileState::empty;
-    else if (info.st_size > maximumFileSize || ! readWhole (fd, (juce::int64) info.st_size, data))
+    else if (info.st_size > options.fileSizeLimit || ! readWhole (fd, (juce::int64) info.st_size, data))
         result.state = FileState::unreadable;
     else
         result.state = FileState::parsed;
@@ -450,7 +491,7 @@ JsonReader::FileResult JsonReader::readFile (const juce::File& file)
 
     if (result.state == FileState::parsed)
     {
-        result.value = parse (static_cast<const char*> (data.getData()), data.getSize());
+        result.value = parse (static_cast<const char*> (data.getData()), data.getSize(), options);
         if (result.value.isVoid())
             result.state = FileState::malformed;
     }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 namespace VORLIX
 {
 
@@ -21,8 +23,21 @@ public:
     static constexpr int maximumDepth = 200;
     static constexpr juce::int64 maximumFileSize = 64 * 1024 * 1024;
 
+    /** What a caller accepts from a file that other processes write. */
+    struct Options
+    {
+        /** Objects and arrays nested deeper than this make the document malformed. */
+        int depthLimit = maximumDepth;
+        /** A larger file is not read at all (readFile only). */
+        juce::int64 fileSizeLimit = maximumFileSize;
+        /** When set, only these object members are kept and every other one is dropped,
+            so that the names in a hostile file cannot grow the process's identifier pool. */
+        std::optional<juce::Array<juce::Identifier>> keptMembers;
+    };
+
     /** The object or array that `data` holds, or a void var when it holds no well-formed one. */
     static juce::var parse (const char* data, size_t size);
+    static juce::var parse (const char* data, size_t size, const Options& options);
     static juce::var parse (const juce::String& text);
 
     enum class FileState
@@ -42,6 +57,7 @@ public:
     };
 
     static FileResult readFile (const juce::File& file);
+    static FileResult readFile (const juce::File& file, const Options& options);
 };
 
 } // namespace VORLIX

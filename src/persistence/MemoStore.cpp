@@ -108,7 +108,7 @@ bool MemoStore::save()
     root->setProperty ("schemaVersion", 1);
     root->setProperty ("memos", juce::var (std::move (list)));
 
-    return AtomicFile::write (file, file.getSiblingFile (file.getFileName() + ".tmp"),
+    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file),
                               JsonWriter::toSingleLine (juce::var (root)), AtomicFile::Durability::flushed);
 }
 

@@ -4,6 +4,7 @@
 #include "persistence/DesktopDisplays.h"
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
+#include "persistence/VarNumbers.h"
 
 #include <cmath>
 #include <limits>
@@ -16,28 +17,6 @@ namespace
 constexpr int schemaVersion = 1;
 const char* const timingProfile = "K2T-production-2026-08-05";
 constexpr juce::uint32 defaultBaseColour = 0xE659C7FFu;
-
-// The framework's conversion of a double to int is undefined beyond the int range; saturate
-// instead (and read NaN as 0), so that no file can provoke it.
-int saturatedInt (double value)
-{
-    if (std::isnan (value))
-        return 0;
-    if (value <= (double) std::numeric_limits<int>::min())
-        return std::numeric_limits<int>::min();
-    if (value >= (double) std::numeric_limits<int>::max())
-        return std::numeric_limits<int>::max();
-    return (int) value; // truncates toward zero
-}
-
-int intFromVar (const juce::var& v)
-{
-    if (v.isDouble())
-        return saturatedInt ((double) v);
-    if (v.isInt64())
-        return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), (juce::int64) v);
-    return (int) v;
-}
 
 double numberProperty (const juce::var& object, const juce::Identifier& key, double fallback)
 {
@@ -64,7 +43,7 @@ juce::Rectangle<int> rectFromVar (const juce::var& v)
 {
     if (! v.isObject())
         return {};
-    return { intFromVar (v["x"]), intFromVar (v["y"]), intFromVar (v["width"]), intFromVar (v["height"]) };
+    return { VarNumbers::toInt (v["x"]), VarNumbers::toInt (v["y"]), VarNumbers::toInt (v["width"]), VarNumbers::toInt (v["height"]) };
 }
 
 juce::var rectToVar (juce::Rectangle<int> r)
@@ -138,18 +117,6 @@ juce::var settingsToVar (const Settings& s)
     return juce::var (object);
 }
 
-juce::int64 overlapArea (juce::Rectangle<int> a, juce::Rectangle<int> b)
-{
-    // 64-bit edges: a rectangle read from a file may sit at the edge of the int range.
-    const auto left = std::max ((juce::int64) a.getX(), (juce::int64) b.getX());
-    const auto top = std::max ((juce::int64) a.getY(), (juce::int64) b.getY());
-    const auto right = std::min ((juce::int64) a.getX() + a.getWidth(), (juce::int64) b.getX() + b.getWidth());
-    const auto bottom = std::min ((juce::int64) a.getY() + a.getHeight(), (juce::int64) b.getY() + b.getHeight());
-    if (right <= left || bottom <= top)
-        return 0;
-    return (right - left) * (bottom - top);
-}
-
 // Keeps `value` within [lower, upper], the lower bound tested first.
 juce::int64 keepWithin (juce::int64 value, juce::int64 lower, juce::int64 upper)
 {
@@ -190,7 +157,7 @@ juce::String SettingsStore::toJson (const PersistentState& state)
 
 bool SettingsStore::save (const PersistentState& state) const
 {
-    return AtomicFile::write (file, file.getSiblingFile (file.getFileName() + ".tmp"), toJson (state),
+    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), toJson (state),
                               AtomicFile::Durability::flushed);
 }
 
@@ -228,21 +195,9 @@ juce::Rectangle<int> SettingsStore::recoverToDisplays (const SavedPlacement& pla
                                                        const DisplayList& displays)
 {
     const auto r = placement.valid ? placement.bounds : fallback;
-    if (displays.empty())
+    const auto chosen = DesktopDisplays::displayFor (r, displays);
+    if (! chosen)
         return fallback;
-
-    // The display that overlaps most; on equal overlap the later one, so when nothing overlaps, the last.
-    const DisplayInfo* chosen = &displays.front();
-    juce::int64 best = -1;
-    for (const auto& display : displays)
-    {
-        const auto area = overlapArea (r, display.totalArea);
-        if (area >= best)
-        {
-            chosen = &display;
-            best = area;
-        }
-    }
 
     const auto u = chosen->userArea;
     const auto width = std::min (r.getWidth(), u.getWidth());

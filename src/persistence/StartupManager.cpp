@@ -119,7 +119,7 @@ bool StartupManager::setLaunchAtStartup (bool enabled)
     if (text.isEmpty())
         return false;
 
-    return AtomicFile::write (target, target.getSiblingFile (target.getFileName() + ".tmp"), text,
+    return AtomicFile::write (target, AtomicFile::privateTemporaryFor (target), text,
                               AtomicFile::Durability::flushed);
 }
 

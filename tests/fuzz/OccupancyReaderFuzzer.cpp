@@ -2,12 +2,10 @@
 // hanging: a claimed ghost always lies inside the area with the requested size, and after any
 // operation the files hold only entries the reader accepts, this window's own among them.
 
+#include "FuzzFolder.h"
 #include "ghost/GhostRegistry.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 
 namespace
 {
@@ -19,32 +17,13 @@ void check (bool condition)
         __builtin_trap();
 }
 
-juce::File makePrivateFolder()
-{
-    char pattern[] = "/tmp/vorlix-occupancy-fuzz-XXXXXX";
-    const char* made = mkdtemp (pattern);
-    if (made == nullptr)
-        std::abort();
-    return juce::File (made);
-}
-
 struct Setting
 {
-    juce::File root = makePrivateFolder();
+    juce::File root = fuzz::privateFolder();
     juce::File layout = root.getChildFile ("GhostLayout");
     GhostRegistry registry { "vorlixlabs.fuzz-0123456789abcdef0123456789abcdef", layout, root.getChildFile ("locks"),
                              [] { return 1000.0; } };
 };
-
-void putBytes (const juce::File& file, const uint8_t* data, size_t size)
-{
-    FILE* f = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
-    if (f == nullptr)
-        std::abort();
-    if (size > 0 && std::fwrite (data, 1, size, f) != size)
-        std::abort();
-    std::fclose (f);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
@@ -53,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     static Setting& setting = *new Setting();
     auto& registry = setting.registry;
     check (setting.layout.createDirectory().wasOk());
-    putBytes (registry.ghostFile, data, size);
-    putBytes (registry.visibleFile, data, size);
+    fuzz::putBytes (registry.ghostFile, data, size);
+    fuzz::putBytes (registry.visibleFile, data, size);
 
     for (const auto& e : registry.readEntries (registry.ghostFile))
         check (e.owner.isNotEmpty() && e.bounds.getWidth() >= 1 && e.bounds.getHeight() >= 1);

@@ -1,8 +1,10 @@
 // Two engines in two processes meet only through the shared command file.
-#include "persistence/WorkerProcess.h"
+#include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <optional>
 
 namespace VORLIX::test
 {
@@ -20,7 +22,7 @@ public:
         : control (base.getChildFile ("control-" + identifier))
     {
         control.createDirectory();
-        started = process.start ("EngineWorker", { base.getChildFile ("VORLIX").getFullPathName(),
+        started = process.startWorker ("EngineWorker", { base.getChildFile ("VORLIX").getFullPathName(),
                                                    base.getChildFile ("locks").getFullPathName(),
                                                    identifier,
                                                    control.getFullPathName(),
@@ -42,7 +44,7 @@ public:
 
     void signal (const char* name) { control.getChildFile (name).create(); }
 
-    int quit()
+    std::optional<int> quit()
     {
         signal ("quit");
         return process.waitForExit();
@@ -50,7 +52,7 @@ public:
 
 private:
     juce::File control;
-    WorkerProcess process;
+    ChildProcess process;
     bool started = false;
 };
 

@@ -121,35 +121,6 @@ TEST (GhostGeometry, ConstrainedWithinShrinksThenMovesInside)
 }
 
 //==============================================================================
-TEST (GhostGeometry, DisplayForPicksTheLargestOverlapAndTheLaterOneOnTies)
-{
-    const DisplayList displays {
-        display ({ 0, 0, 1000, 800 }, { 0, 20, 1000, 780 }, 1.0),
-        display ({ 1000, 0, 1000, 800 }, { 1000, 0, 1000, 760 }, 2.0),
-    };
-    struct Case
-    {
-        const char* name;
-        Rect r;
-        int expectedX;
-    };
-    const Case cases[] = {
-        { "mostly on the first", { 500, 100, 600, 100 }, 0 },
-        { "mostly on the second", { 900, 100, 300, 100 }, 1000 },
-        { "equal overlap goes to the later display", { 900, 100, 200, 100 }, 1000 },
-        { "touching no display goes to the last", { 5000, 5000, 10, 10 }, 1000 },
-        { "an empty rectangle overlaps nothing", { 100, 100, 0, 0 }, 1000 },
-    };
-    for (const auto& c : cases)
-    {
-        const auto chosen = GhostGeometry::displayFor (c.r, displays);
-        ASSERT_TRUE (chosen.has_value()) << c.name;
-        EXPECT_EQ (chosen->totalArea.getX(), c.expectedX) << c.name;
-    }
-
-    EXPECT_FALSE (GhostGeometry::displayFor ({ 0, 0, 10, 10 }, {}).has_value());
-}
-
 TEST (GhostGeometry, OverlapOfHugeRectanglesDoesNotOverflow)
 {
     // Both overlaps exceed the int range; a 32-bit product would wrap and pick the wrong display.

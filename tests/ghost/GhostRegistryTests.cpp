@@ -1,5 +1,6 @@
 #include "ghost/GhostRegistry.h"
-#include "persistence/WorkerProcess.h"
+#include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace
 {
 
 using Rect = juce::Rectangle<int>;
-using test::WorkerProcess;
+using test::ChildProcess;
 using test::waitUntil;
 
 const Rect screen { 0, 0, 1920, 1080 };
@@ -41,10 +42,10 @@ juce::int64 livePid()
 // The pid of a process that has exited and been reaped.
 juce::int64 deadPid()
 {
-    WorkerProcess worker;
-    if (! worker.start ("RegistryWorker", {}))
+    ChildProcess worker;
+    if (! worker.startWorker ("RegistryWorker", {}))
         return -1;
-    const auto pid = worker.processId();
+    const auto pid = worker.pid();
     worker.waitForExit();
     return pid;
 }
@@ -218,11 +219,17 @@ TEST_F (GhostRegistryTest, ReadsOnlyWellFormedEntriesInFileOrder)
           { entry (juce::String (juce::CharPointer_UTF8 ("\xc3\xa9\xf0\x9f\x98\x80\n\"/")), { 0, 0, 1, 1 }, 0, 0, 0) } },
         { "unknown members ignored", "[{\"owner\": \"u\", \"extra\": {\"deep\": [1, 2]}, \"width\": 1, \"height\": 1}]",
           { entry ("u", { 0, 0, 1, 1 }, 0, 0, 0) } },
-        { "invalid UTF-8 in a text", "[{\"owner\": \"\xff\xfe\", \"width\": 1, \"height\": 1}]", {} },
-        { "a lone surrogate escape", "[{\"owner\": \"\\ud800\", \"width\": 1, \"height\": 1}]", {} },
-        { "a trailing comma", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1},]", {} },
-        { "text after the array", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1}] x", {} },
-        { "a number with a leading zero", "[{\"owner\": \"t\", \"width\": 01, \"height\": 1}]", {} },
+        // The shared reader is lenient where the framework's writer or reader is, and never lets
+        // a broken character through: it becomes U+FFFD.
+        { "invalid UTF-8 in a text", "[{\"owner\": \"\xff\xfe\", \"width\": 1, \"height\": 1}]",
+          { entry (juce::String (juce::CharPointer_UTF8 ("\xef\xbf\xbd\xef\xbf\xbd")), { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a lone surrogate escape", "[{\"owner\": \"a\\ud800\", \"width\": 1, \"height\": 1}]",
+          { entry (juce::String (juce::CharPointer_UTF8 ("a\xef\xbf\xbd")), { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a trailing comma", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1},]", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "text after the array", "[{\"owner\": \"t\", \"width\": 1, \"height\": 1}] x", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a number with a leading zero", "[{\"owner\": \"t\", \"width\": 01, \"height\": 1}]", { entry ("t", { 0, 0, 1, 1 }, 0, 0, 0) } },
+        { "a missing comma", "[{\"owner\": \"t\", \"width\": 1 \"height\": 1}]", {} },
+        { "a closing quote missing", "[{\"owner\": \"t, \"width\": 1, \"height\": 1}]", {} },
     };
 
     for (const auto& c : cases)
@@ -264,6 +271,14 @@ TEST_F (GhostRegistryTest, HostileFilesReadAsEmptyOrBounded)
     EXPECT_TRUE (ghostEntries().empty()) << "missing file";
     ASSERT_TRUE (ghostFile().createDirectory());
     EXPECT_TRUE (ghostEntries().empty()) << "a folder in place of the file";
+    ASSERT_TRUE (ghostFile().deleteRecursively());
+
+    // Opening a pipe that nobody writes to would block the window for good.
+    ASSERT_EQ (mkfifo (ghostFile().getFullPathName().toRawUTF8(), 0600), 0);
+    EXPECT_TRUE (ghostEntries().empty()) << "a named pipe in place of the file";
+    auto registry = makeRegistry (self);
+    EXPECT_EQ (registry->claimGhost ({ 10, 10, 100, 100 }, screen).bounds, Rect (10, 10, 100, 100));
+    EXPECT_EQ (ghostEntries().size(), 1u) << "the next write replaces the pipe by a real file";
 }
 
 TEST_F (GhostRegistryTest, HostileEntriesNeverPushAClaimOutsideTheArea)
@@ -721,14 +736,14 @@ TEST_F (RegistryProcessTest, SixProcessesCyclingTogetherLoseNoEntryAndKeepTheirD
     constexpr int processes = 6, rounds = 200;
     const auto start = root.getChildFile ("start");
     const auto stop = root.getChildFile ("stop");
-    std::vector<WorkerProcess> workers (processes);
+    std::vector<ChildProcess> workers (processes);
     std::vector<juce::File> ready;
     for (int i = 0; i < processes; ++i)
     {
         ready.push_back (root.getChildFile ("ready-" + juce::String (i)));
         auto arguments = workerArguments ("cycle", workerOwner (i));
         arguments.addArray ({ juce::String (rounds), start.getFullPathName(), ready.back().getFullPathName(), stop.getFullPathName() });
-        ASSERT_TRUE (workers[(size_t) i].start ("RegistryWorker", arguments));
+        ASSERT_TRUE (workers[(size_t) i].startWorker ("RegistryWorker", arguments));
     }
     ASSERT_TRUE (start.replaceWithText ("go"));
     ASSERT_TRUE (waitUntil ([&] {
@@ -751,7 +766,7 @@ TEST_F (RegistryProcessTest, SixProcessesCyclingTogetherLoseNoEntryAndKeepTheirD
         const auto own = entriesOf (ghosts, owner);
         ASSERT_EQ (own.size(), 1u) << owner << " lost or duplicated its ghost entry";
         EXPECT_EQ (own[0].bounds.toString(), ready[(size_t) i].loadFileAsString()) << owner;
-        EXPECT_EQ (own[0].pid, workers[(size_t) i].processId());
+        EXPECT_EQ (own[0].pid, workers[(size_t) i].pid());
         EXPECT_EQ (entriesOf (visible, owner).size(), 1u) << owner << " lost or duplicated its visible entry";
     }
     ASSERT_EQ (ghosts.size(), (size_t) processes);
@@ -783,14 +798,14 @@ TEST_F (RegistryProcessTest, OfProcessesEndingTheirHoverTogetherExactlyOneIsGran
             ASSERT_TRUE (folder.createDirectory());
             const auto stop = folder.getChildFile ("stop");
             const auto startAt = juce::Time::currentTimeMillis() + 1500;
-            std::vector<WorkerProcess> workers ((size_t) c.processes);
+            std::vector<ChildProcess> workers ((size_t) c.processes);
             std::vector<juce::File> results;
             for (int i = 0; i < c.processes; ++i)
             {
                 results.push_back (folder.getChildFile ("result-" + juce::String (i)));
                 auto arguments = workerArguments ("hover", workerOwner (i));
                 arguments.addArray ({ juce::String (startAt), results.back().getFullPathName(), stop.getFullPathName() });
-                ASSERT_TRUE (workers[(size_t) i].start ("RegistryWorker", arguments));
+                ASSERT_TRUE (workers[(size_t) i].startWorker ("RegistryWorker", arguments));
             }
 
             // Every claim is kept until all have been decided.
@@ -816,21 +831,23 @@ TEST_F (RegistryProcessTest, OfProcessesEndingTheirHoverTogetherExactlyOneIsGran
 TEST_F (RegistryProcessTest, AKilledProcessStopsBlockingAfterThreeSeconds)
 {
     const Rect spot { 600, 300, 320, 350 };
-    const auto startHolder = [&] (WorkerProcess& worker, const juce::String& owner) {
+    const auto startHolder = [&] (ChildProcess& worker, const juce::String& owner) {
         const auto ready = root.getNonexistentChildFile ("ready", "");
         auto arguments = workerArguments ("hold", owner);
         arguments.addArray ({ "600", "300", "320", "350", ready.getFullPathName() });
-        return worker.start ("RegistryWorker", arguments) && waitUntil ([&] { return ready.existsAsFile(); });
+        return worker.startWorker ("RegistryWorker", arguments) && waitUntil ([&] { return ready.existsAsFile(); });
     };
 
     for (const bool killed : { true, false })
     {
         SCOPED_TRACE (killed ? "killed holder" : "live holder");
         layout.deleteRecursively();
-        WorkerProcess holder;
+        ChildProcess holder;
         ASSERT_TRUE (startHolder (holder, workerOwner (killed ? 1 : 2)));
         if (killed)
-            holder.killHard();
+        {
+            ASSERT_TRUE (holder.kill()) << "the holder stopped by itself";
+        }
 
         const auto ghost = ghostEntries();
         const auto visible = visibleEntries();
@@ -856,7 +873,7 @@ TEST_F (RegistryProcessTest, AKilledProcessStopsBlockingAfterThreeSeconds)
         {
             now = visibleRefreshed + 600;
             EXPECT_FALSE (registry->claimVisibleFromHover (spot)) << "a live process keeps its claim however old";
-            holder.killHard();
+            ASSERT_TRUE (holder.kill()) << "the holder stopped by itself";
             EXPECT_TRUE (registry->claimVisibleFromHover (spot));
         }
         registry.reset();

@@ -5,16 +5,15 @@
 #include "PersistenceTestSupport.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/JsonReader.h"
+#include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sys/stat.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace VORLIX
 {
@@ -79,69 +78,27 @@ INSTANTIATE_TEST_SUITE_P (BothDurabilities, AtomicFileWrite, ::testing::Values (
 class RewritingWorker
 {
 public:
-    RewritingWorker (const juce::File& target, Durability durability)
+    RewritingWorker (const juce::File& target, Durability durability) : output (target.getSiblingFile ("worker-output.txt"))
     {
-        int fds[2];
-        if (pipe (fds) != 0)
-            return;
-        const std::string program = VORLIX_TEST_BINARY_DIR "/AtomicWriteWorker";
-        const std::string path = target.getFullPathName().toStdString();
-        const std::string mode = durability == Durability::flushed ? "flushed" : "renameOnly";
-        char* argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (path.c_str()), const_cast<char*> (mode.c_str()), nullptr };
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_adddup2 (&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose (&actions, fds[0]);
-        // The environment, with the test's temporary home, is passed on unchanged.
-        if (posix_spawn (&pid, program.c_str(), &actions, nullptr, argv, environ) != 0)
-            pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-        close (fds[1]);
-        output = fds[0];
+        output.deleteFile();
+        process.startWorker ("AtomicWriteWorker",
+                             { target.getFullPathName(), durability == Durability::flushed ? "flushed" : "renameOnly" },
+                             output);
     }
-
-    ~RewritingWorker()
-    {
-        killNow();
-        if (output >= 0)
-            close (output);
-    }
-
-    RewritingWorker (const RewritingWorker&) = delete;
-    RewritingWorker& operator= (const RewritingWorker&) = delete;
 
     /** Waits (generously) for the worker to report that it is rewriting. */
     bool waitUntilRewriting()
     {
-        std::string text;
-        pollfd p { output, POLLIN, 0 };
-        while (pid > 0 && text.find ("ready\n") == std::string::npos && poll (&p, 1, 60000) > 0)
-        {
-            char buffer[16];
-            const auto n = read (output, buffer, sizeof (buffer));
-            if (n <= 0)
-                return false;
-            text.append (buffer, (size_t) n);
-        }
-        return text.find ("ready\n") != std::string::npos;
+        const auto ready = [this] { return output.loadFileAsString().contains ("ready\n"); };
+        return test::waitUntil ([&] { return ready() || ! process.isRunning(); }, 60000) && ready();
     }
 
     /** True when the worker was still running when it was killed. */
-    bool killNow()
-    {
-        if (pid <= 0)
-            return false;
-        kill (pid, SIGKILL);
-        int status = 0;
-        waitpid (pid, &status, 0);
-        pid = -1;
-        return WIFSIGNALED (status) && WTERMSIG (status) == SIGKILL;
-    }
+    bool killNow() { return process.kill(); }
 
 private:
-    pid_t pid = -1;
-    int output = -1;
+    const juce::File output;
+    test::ChildProcess process;
 };
 
 class AtomicFileKilled : public ::testing::TestWithParam<Durability> {};

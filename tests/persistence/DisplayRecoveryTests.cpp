@@ -1,5 +1,6 @@
 // Bringing a saved window rectangle back onto the displays that are present now.
 
+#include "persistence/DesktopDisplays.h"
 #include "persistence/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,35 @@ TEST (DisplayRecoveryRule, ReadsOnlyValidityAndBoundsOfThePlacement)
     placement.displayBounds = right.totalArea;
     placement.displayScale = 2.0;
     EXPECT_EQ (SettingsStore::recoverToDisplays (placement, defaultFallback, { left, right }), expected);
+}
+
+TEST (DesktopDisplays, DisplayForPicksTheLargestOverlapAndTheLaterOneOnTies)
+{
+    const DisplayList displays {
+        display ({ 0, 0, 1000, 800 }, { 0, 20, 1000, 780 }),
+        display ({ 1000, 0, 1000, 800 }, { 1000, 0, 1000, 760 }),
+    };
+    struct Case
+    {
+        const char* name;
+        Rect r;
+        int expectedX;
+    };
+    const Case cases[] = {
+        { "mostly on the first", { 500, 100, 600, 100 }, 0 },
+        { "mostly on the second", { 900, 100, 300, 100 }, 1000 },
+        { "equal overlap goes to the later display", { 900, 100, 200, 100 }, 1000 },
+        { "touching no display goes to the last", { 5000, 5000, 10, 10 }, 1000 },
+        { "an empty rectangle overlaps nothing", { 100, 100, 0, 0 }, 1000 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto chosen = DesktopDisplays::displayFor (c.r, displays);
+        ASSERT_TRUE (chosen.has_value()) << c.name;
+        EXPECT_EQ (chosen->totalArea.getX(), c.expectedX) << c.name;
+    }
+
+    EXPECT_FALSE (DesktopDisplays::displayFor ({ 0, 0, 10, 10 }, {}).has_value());
 }
 
 } // namespace

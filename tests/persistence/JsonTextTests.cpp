@@ -147,6 +147,25 @@ TEST (JsonReader, StopsAtTheNestingLimitWithoutRecursingFurther)
     EXPECT_TRUE (JsonReader::parse (juce::String (nested (JsonReader::maximumDepth))).isArray());
     EXPECT_TRUE (JsonReader::parse (juce::String (nested (JsonReader::maximumDepth + 1))).isVoid());
 
+    // A caller's own limit counts objects and arrays alike.
+    const auto nestedObjects = [] (int depth)
+    {
+        std::string text;
+        for (int i = 1; i < depth; ++i)
+            text += "{\"a\": ";
+        text += "{}";
+        return text + std::string ((size_t) depth - 1, '}');
+    };
+    for (const int limit : { 1, 2, 8 })
+    {
+        JsonReader::Options options;
+        options.depthLimit = limit;
+        for (const auto& text : { nested (limit), nestedObjects (limit) })
+            EXPECT_FALSE (JsonReader::parse (text.data(), text.size(), options).isVoid()) << text;
+        for (const auto& text : { nested (limit + 1), nestedObjects (limit + 1) })
+            EXPECT_TRUE (JsonReader::parse (text.data(), text.size(), options).isVoid()) << text;
+    }
+
     // Far deeper than any stack would survive if every level recursed.
     const std::string deep (4'000'000, '[');
     EXPECT_TRUE (JsonReader::parse (deep.data(), deep.size()).isVoid());
@@ -154,6 +173,38 @@ TEST (JsonReader, StopsAtTheNestingLimitWithoutRecursingFurther)
     for (int i = 0; i < 1'000'000; ++i)
         objects += "{\"a\":";
     EXPECT_TRUE (JsonReader::parse (objects.data(), objects.size()).isVoid());
+}
+
+TEST (JsonReader, KeepsOnlyTheMembersAskedFor)
+{
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        juce::Array<juce::Identifier> kept;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "others dropped, values of any type", R"({"owner": "a", "extra": {"deep": [1, 2]}, "x": 1, "list": []})",
+          { "owner", "x" }, R"({"owner": "a", "x": 1})" },
+        { "in every object of the document", R"([{"owner": "a", "junk": 1}, {"junk": {"owner": 2}}])",
+          { "owner" }, R"([{"owner": "a"}, {}])" },
+        { "a name written with escapes", R"({"\u006fwner": "a"})", { "owner" }, R"({"owner": "a"})" },
+        { "only the exact name", R"({"owne": 1, "owner2": 2, "Owner": 3, "": 4, "owner\u0000": 5})", { "owner" }, "{}" },
+        { "an empty list keeps none", R"({"a": 1})", {}, "{}" },
+        { "a dropped member must still be well-formed", R"({"owner": "a", "junk": [1, })", { "owner" }, "<none>" },
+    };
+
+    for (const auto& c : cases)
+    {
+        JsonReader::Options options;
+        options.keptMembers = c.kept;
+        const auto value = JsonReader::parse (c.input.data(), c.input.size(), options);
+        EXPECT_EQ (value.isVoid() ? std::string ("<none>") : JsonWriter::toSingleLine (value).toStdString(), c.expected) << c.name;
+    }
+
+    // Without a list every named member is kept.
+    EXPECT_EQ (roundTrip (R"({"owner": 1, "junk": 2})"), R"({"owner": 1, "junk": 2})");
 }
 
 TEST (JsonReader, TellsWhatStoodAtAPath)
@@ -198,6 +249,16 @@ TEST (JsonReader, RefusesAFileBeyondTheSizeLimit)
 
     ASSERT_EQ (truncate (file.getFullPathName().toRawUTF8(), (off_t) JsonReader::maximumFileSize), 0);
     EXPECT_EQ (JsonReader::readFile (file).state, JsonReader::FileState::parsed);
+
+    // A caller's own limit, to the byte.
+    const auto small = folder.file ("small.json");
+    test::putBytes (small, "{\"a\": 1}");
+    JsonReader::Options options;
+    options.fileSizeLimit = 8;
+    EXPECT_EQ (JsonReader::readFile (small, options).state, JsonReader::FileState::parsed);
+    options.fileSizeLimit = 7;
+    EXPECT_EQ (JsonReader::readFile (small, options).state, JsonReader::FileState::unreadable);
+    EXPECT_TRUE (JsonReader::readFile (small, options).value.isVoid());
 }
 
 TEST (JsonWriter, EscapesWhatJsonRequiresAndWritesTheRestAsUtf8)

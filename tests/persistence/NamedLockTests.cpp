@@ -1,11 +1,13 @@
 #include "persistence/NamedLock.h"
-#include "persistence/WorkerProcess.h"
+#include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -15,7 +17,7 @@ namespace VORLIX
 namespace
 {
 
-using test::WorkerProcess;
+using test::ChildProcess;
 using test::waitUntil;
 
 constexpr uid_t otherUser = 65534; // nobody
@@ -45,21 +47,21 @@ protected:
     }
 
     // A worker that holds the lock until it is killed; returns once it holds it.
-    void startHolder (WorkerProcess& worker, int holdMilliseconds = -1)
+    void startHolder (ChildProcess& worker, int holdMilliseconds = -1)
     {
         const auto ready = root.getNonexistentChildFile ("ready", "");
         auto arguments = workerArguments ("hold");
         arguments.add (ready.getFullPathName());
         arguments.add (juce::String (holdMilliseconds));
-        ASSERT_TRUE (worker.start ("NamedLockWorker", arguments));
+        ASSERT_TRUE (worker.startWorker ("NamedLockWorker", arguments));
         ASSERT_TRUE (waitUntil ([&] { return ready.existsAsFile(); })) << "the worker never took the lock";
     }
 
-    int tryFromAnotherProcess()
+    std::optional<int> tryFromAnotherProcess()
     {
-        WorkerProcess worker;
-        if (! worker.start ("NamedLockWorker", workerArguments ("try")))
-            return -1;
+        ChildProcess worker;
+        if (! worker.startWorker ("NamedLockWorker", workerArguments ("try")))
+            return std::nullopt;
         return worker.waitForExit();
     }
 
@@ -253,7 +255,7 @@ TEST_F (NamedLockTest, ExcludesAnotherProcessBothWays)
         EXPECT_EQ (tryFromAnotherProcess(), 0);
     }
 
-    WorkerProcess holder;
+    ChildProcess holder;
     startHolder (holder);
     NamedLock lock (lockName, folder);
     EXPECT_FALSE (lock.enter (0));
@@ -261,7 +263,7 @@ TEST_F (NamedLockTest, ExcludesAnotherProcessBothWays)
 
 TEST_F (NamedLockTest, TimeOutsGiveUpOrWaitForTheHolder)
 {
-    WorkerProcess holder;
+    ChildProcess holder;
     startHolder (holder);
     NamedLock lock (lockName, folder);
 
@@ -269,15 +271,15 @@ TEST_F (NamedLockTest, TimeOutsGiveUpOrWaitForTheHolder)
     const auto started = juce::Time::getMillisecondCounterHiRes();
     EXPECT_FALSE (lock.enter (300));
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - started, 290.0) << "gave up before its time-out";
-    holder.killHard();
+    ASSERT_TRUE (holder.kill()) << "the holder stopped by itself";
 
-    WorkerProcess briefHolder;
+    ChildProcess briefHolder;
     startHolder (briefHolder, 300);
     EXPECT_TRUE (lock.enter (60000)) << "a finite time-out must still get the lock once it is released";
     lock.exit();
     EXPECT_EQ (briefHolder.waitForExit(), 0);
 
-    WorkerProcess secondBriefHolder;
+    ChildProcess secondBriefHolder;
     startHolder (secondBriefHolder, 300);
     EXPECT_TRUE (lock.enter (-1));
     lock.exit();
@@ -286,12 +288,12 @@ TEST_F (NamedLockTest, TimeOutsGiveUpOrWaitForTheHolder)
 
 TEST_F (NamedLockTest, AKilledHolderReleasesTheLock)
 {
-    WorkerProcess holder;
+    ChildProcess holder;
     startHolder (holder);
     NamedLock lock (lockName, folder);
     ASSERT_FALSE (lock.enter (0));
 
-    holder.killHard();
+    ASSERT_TRUE (holder.kill()) << "the holder stopped by itself";
     EXPECT_TRUE (lock.enter (0)) << "the lock outlived its killed holder";
     lock.exit();
 }
@@ -303,12 +305,12 @@ TEST_F (NamedLockTest, ProcessesIncrementingASharedFileLoseNothing)
     ASSERT_TRUE (counterFile.replaceWithText ("0"));
     constexpr int processes = 4, rounds = 250;
 
-    std::vector<WorkerProcess> workers (processes);
+    std::vector<ChildProcess> workers (processes);
     for (auto& w : workers)
     {
         auto arguments = workerArguments ("count");
         arguments.addArray ({ counterFile.getFullPathName(), juce::String (rounds), startFile.getFullPathName() });
-        ASSERT_TRUE (w.start ("NamedLockWorker", arguments));
+        ASSERT_TRUE (w.startWorker ("NamedLockWorker", arguments));
     }
     ASSERT_TRUE (startFile.replaceWithText ("go"));
 

@@ -1,5 +1,7 @@
 #include "support/ChildProcess.h"
+#include "support/WaitUntil.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -44,12 +46,7 @@ int decode (int status)
 
 ChildProcess::~ChildProcess()
 {
-    if (processId > 0 && ! exitStatus.has_value())
-    {
-        ::kill (processId, SIGKILL);
-        int status = 0;
-        waitpid (processId, &status, 0);
-    }
+    kill();
 }
 
 bool ChildProcess::start (const juce::StringArray& arguments,
@@ -72,9 +69,12 @@ bool ChildProcess::start (const juce::StringArray& arguments,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init (&actions);
-    const auto output = outputFile == juce::File() ? std::string ("/dev/null") : outputFile.getFullPathName().toStdString();
-    posix_spawn_file_actions_addopen (&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    const auto output = outputFile.getFullPathName().toStdString();
+    if (outputFile != juce::File())
+    {
+        posix_spawn_file_actions_addopen (&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+    }
     posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
 
     pid_t child = -1;
@@ -85,6 +85,13 @@ bool ChildProcess::start (const juce::StringArray& arguments,
     processId = child;
     exitStatus.reset();
     return true;
+}
+
+bool ChildProcess::startWorker (const juce::String& name, const juce::StringArray& arguments, const juce::File& outputFile)
+{
+    juce::StringArray all { juce::String (VORLIX_TEST_BINARY_DIR) + "/" + name };
+    all.addArray (arguments);
+    return start (all, {}, outputFile);
 }
 
 bool ChildProcess::isRunning()
@@ -109,14 +116,22 @@ void ChildProcess::signal (int signalNumber)
 
 std::optional<int> ChildProcess::waitForExit (int timeoutMilliseconds)
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
-    while (isRunning())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return std::nullopt;
-        juce::Thread::sleep (10);
-    }
+    if (! waitUntil ([this] { return ! isRunning(); }, timeoutMilliseconds))
+        return std::nullopt;
     return exitStatus;
+}
+
+bool ChildProcess::kill()
+{
+    if (! isRunning())
+        return false;
+    ::kill (processId, SIGKILL);
+    int status = 0;
+    while (waitpid (processId, &status, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    exitStatus = decode (status);
+    return *exitStatus == -SIGKILL;
 }
 
 juce::String ChildProcess::run (const juce::StringArray& arguments,

@@ -1,4 +1,5 @@
 #include "support/DesktopSession.h"
+#include "support/WaitUntil.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <sys/stat.h>
@@ -80,15 +81,8 @@ void DesktopSession::click (juce::Point<int> p) const
 
 bool DesktopSession::waitFor (const std::function<bool()>& condition, int timeoutMilliseconds)
 {
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeoutMilliseconds;
-    for (;;)
-    {
-        if (condition())
-            return true;
-        if (juce::Time::getMillisecondCounterHiRes() > deadline)
-            return false;
-        juce::Thread::sleep (15);
-    }
+    // The conditions here start programs of their own; polling faster would only load the machine.
+    return waitUntil (condition, timeoutMilliseconds, 15);
 }
 
 juce::Image DesktopSession::screenshot (const juce::File& png) const

@@ -54,9 +54,10 @@ int main (int argc, char** argv)
     XInitThreads();
     XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
 #else
-    // Not unset: the framework would then try ":0", which may be another test's private server
-    // that vanishes mid-test. A display nobody serves makes every run see no display at all.
-    setenv ("DISPLAY", ":65000", 1);
+    // No X server for these tests. Without DISPLAY the framework would try display :0, which may be
+    // the private server of a test that starts real programs; once that server is gone, the broken
+    // connection would end this process with a failure. No server here takes this display number.
+    setenv ("DISPLAY", ":32767", 1);
 #endif
 
     ::testing::InitGoogleTest (&argc, argv);

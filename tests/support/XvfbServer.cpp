@@ -3,13 +3,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-
-extern char** environ;
 
 namespace VORLIX::test
 {
@@ -22,35 +18,19 @@ XvfbServer::XvfbServer (juce::StringArray extraArguments)
     int fds[2];
     if (pipe (fds) != 0)
         return;
+    // Only the write end may reach the server.
+    fcntl (fds[0], F_SETFD, FD_CLOEXEC);
 
     // Xvfb writes the display number it chose to this descriptor once it accepts connections.
     juce::StringArray args { "Xvfb", "-displayfd", juce::String (fds[1]), "-nolisten", "tcp", "-noreset" };
     args.addArray (extraArguments);
-
-    std::vector<std::string> storage;
-    for (auto& a : args)
-        storage.push_back (a.toStdString());
-    std::vector<char*> argv;
-    for (auto& s : storage)
-        argv.push_back (s.data());
-    argv.push_back (nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addclose (&actions, fds[0]);
-    posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-
-    pid_t child = -1;
-    const int rc = posix_spawnp (&child, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy (&actions);
+    const bool started = process.start (args, {}, juce::File ("/dev/null"));
     close (fds[1]);
-
-    if (rc != 0)
+    if (! started)
     {
         close (fds[0]);
         return;
     }
-    pid = child;
 
     juce::String text;
     pollfd p { fds[0], POLLIN, 0 };
@@ -74,12 +54,9 @@ XvfbServer::XvfbServer (juce::StringArray extraArguments)
 
 XvfbServer::~XvfbServer()
 {
-    if (pid > 0)
-    {
-        kill (pid, SIGTERM);
-        int status = 0;
-        waitpid (pid, &status, 0);
-    }
+    // Asked to end, the server removes its socket and lock file, so its display number is free again.
+    process.signal (SIGTERM);
+    process.waitForExit (20000);
 }
 
 bool XvfbServer::arrangeMonitors (const juce::Array<juce::Rectangle<int>>& monitors) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ChildProcess.h"
+
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,7 +20,7 @@ public:
     XvfbServer (const XvfbServer&) = delete;
     XvfbServer& operator= (const XvfbServer&) = delete;
 
-    bool isRunning() const noexcept { return pid > 0 && displayName.isNotEmpty(); }
+    bool isRunning() const noexcept { return process.pid() > 0 && displayName.isNotEmpty(); }
     /** ":N", ready for DISPLAY. */
     const juce::String& display() const noexcept { return displayName; }
 
@@ -29,7 +31,7 @@ public:
     bool arrangeMonitors (const juce::Array<juce::Rectangle<int>>& monitors) const;
 
 private:
-    int pid = -1;
+    ChildProcess process;
     juce::String displayName;
 };
 
