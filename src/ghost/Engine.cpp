@@ -202,8 +202,9 @@ void Engine::startAsGhost (juce::Rectangle<int> area)
 {
     claimGhostSpot (persistent.ghost.bounds, area);
     host.setWindowResizable (false);
-    // A command given before this process started counts as already seen.
-    lastCommandIssuedAt = readGlobalGhostCommand();
+    // A command given before this process started counts as already seen, also one whose time
+    // lies ahead of the clock (left behind when the clock was set back): it must not fire later.
+    lastCommandIssuedAt = readCommandTime();
     // Settles at once, as a ghost transition without animation ends.
     completeGhostTransition();
 }
@@ -226,7 +227,7 @@ void Engine::startAsVisible()
 {
     // No leave countdown before the pointer has been over the window once.
     leaveArmed = false;
-    lastCommandIssuedAt = readGlobalGhostCommand();
+    lastCommandIssuedAt = readCommandTime();
     completeVisibleTransition();
 }
 
@@ -662,6 +663,13 @@ void Engine::globalGhostCommand()
 
 double Engine::readGlobalGhostCommand() const
 {
+    // A time far ahead of the clock is not a command to act on now: read as none.
+    const double issuedAt = readCommandTime();
+    return issuedAt > env.wallSeconds() + maximumCommandFutureSeconds ? 0.0 : issuedAt;
+}
+
+double Engine::readCommandTime() const
+{
     // The framework's own JSON reader is not safe for text from elsewhere (it overflows on long
     // numbers and recurses without limit); this one is, and it never blocks on a pipe or device
     // standing where the file should be.
@@ -673,7 +681,7 @@ double Engine::readGlobalGhostCommand() const
         return 0.0;
 
     const double issuedAt = (double) parsed.getProperty ("issuedAt", juce::var());
-    if (! std::isfinite (issuedAt) || issuedAt <= 0.0 || issuedAt > env.wallSeconds() + maximumCommandFutureSeconds)
+    if (! std::isfinite (issuedAt) || issuedAt <= 0.0)
         return 0.0;
     return issuedAt;
 }

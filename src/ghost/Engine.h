@@ -48,6 +48,8 @@ public:
     void tick();
 
 private:
+    /** The command file's issuedAt when finite and positive, else 0, however far ahead it lies. */
+    double readCommandTime() const;
     void timerCallback() override;
 
     // Timer loop steps; each returns true when it ends the pass.

@@ -213,6 +213,25 @@ const BadCommandFile badCommandFiles[] = {
 
 void PrintTo (const BadCommandFile& c, std::ostream* os) { *os << c.name; }
 
+TEST_F (CommandFixture, ACommandAheadOfTheClockAtStartNeverFiresLater)
+{
+    // Left behind when the clock was set back an hour.
+    writeCommand (wallSeconds + 3600.0);
+    startVisible();
+    run (600);
+    EXPECT_EQ (engine->currentState(), EngineState::visible);
+
+    // The clock catches up until the old command is no longer far ahead: still nothing new.
+    wallSeconds += 3600.0 - 30.0;
+    run (600);
+    EXPECT_EQ (engine->currentState(), EngineState::visible);
+
+    // A genuine command after that one still works.
+    writeCommand (wallSeconds + 31.0);
+    run (300);
+    EXPECT_TRUE (ghostingHasBegun());
+}
+
 class UntrustedCommandFile : public CommandFixture, public ::testing::WithParamInterface<BadCommandFile> {};
 
 TEST_P (UntrustedCommandFile, NeitherGhostsTheWindowNorHidesLaterCommands)
