@@ -727,30 +727,16 @@ void VORLIXContent::settingsControlChanged()
         return;
 
     Settings next = settings;
-    next.ghostScale = juce::jlimit (0.1, 0.8, ghostScaleSlider.getValue());
-    next.borderWidth = juce::jlimit (1.0, 5.0, borderWidthSlider.getValue());
-    next.labelFontSize = juce::jlimit (8.0, 28.0, labelFontSizeSlider.getValue());
+    next.ghostScale = ghostScaleSlider.getValue();
+    next.borderWidth = borderWidthSlider.getValue();
+    next.labelFontSize = labelFontSizeSlider.getValue();
     next.labelEnabled = labelToggle.getToggleState();
     next.borderEnabled = borderToggle.getToggleState() || ! labelToggle.getToggleState();
     next.animationEnabled = animationToggle.getToggleState();
     next.darkTheme = darkThemeToggle.getToggleState();
-    next.colorSaturation = 1.0;
-    next.colorBrightness = 1.0;
-    actions.settingsChanged (next);
+    // The slider ranges already match the settings' ranges; the hand-over clamps once more all the same.
+    actions.settingsChanged (next.normalised());
 }
-
-namespace
-{
-Settings clampedForHandOver (Settings s)
-{
-    s.ghostScale = juce::jlimit (0.1, 0.8, s.ghostScale);
-    s.borderWidth = juce::jlimit (1.0, 5.0, s.borderWidth);
-    s.labelFontSize = juce::jlimit (8.0, 28.0, s.labelFontSize);
-    s.colorSaturation = 1.0;
-    s.colorBrightness = 1.0;
-    return s;
-}
-} // namespace
 
 void VORLIXContent::borderToggled()
 {
@@ -761,7 +747,7 @@ void VORLIXContent::borderToggled()
     next.borderEnabled = borderToggle.getToggleState();
     // Switching the border off switches the label on: a ghost always shows one of the two.
     next.labelEnabled = next.borderEnabled ? settings.labelEnabled : true;
-    actions.settingsChanged (clampedForHandOver (next));
+    actions.settingsChanged (next.normalised());
 }
 
 void VORLIXContent::labelToggled()
@@ -772,7 +758,7 @@ void VORLIXContent::labelToggled()
     Settings next = settings;
     next.labelEnabled = labelToggle.getToggleState();
     next.borderEnabled = next.labelEnabled ? settings.borderEnabled : true;
-    actions.settingsChanged (clampedForHandOver (next));
+    actions.settingsChanged (next.normalised());
 }
 
 void VORLIXContent::resetToBaseline()
