@@ -73,8 +73,11 @@ bool AtomicFile::write (const juce::File& target,
                         Durability durability)
 {
     const auto folder = target.getParentDirectory();
-    const bool folderIsNew = ! folder.isDirectory();
-    if (folderIsNew && ! folder.createDirectory())
+    // The folders about to be made, innermost first: each lives in its parent's entry.
+    juce::Array<juce::File> newFolders;
+    for (auto f = folder; ! f.isDirectory() && f != f.getParentDirectory(); f = f.getParentDirectory())
+        newFolders.add (f);
+    if (! newFolders.isEmpty() && ! folder.createDirectory())
         return false;
     if (target.isDirectory())
         return false;
@@ -88,12 +91,12 @@ bool AtomicFile::write (const juce::File& target,
         return false;
     }
 
-    // The rename lives in the folder; a folder made just now lives in its parent.
+    // The rename lives in the folder; every folder made just now lives in its parent.
     if (durability == Durability::flushed)
     {
         flushFolder (folder);
-        if (folderIsNew)
-            flushFolder (folder.getParentDirectory());
+        for (const auto& made : newFolders)
+            flushFolder (made.getParentDirectory());
     }
     return true;
 }

@@ -45,8 +45,8 @@ void MemoStore::load()
     {
         case JsonReader::FileState::missing:
         case JsonReader::FileState::empty:      // nothing in it to keep
+        case JsonReader::FileState::notAFile:   // a folder in the way is the user's: saves fail until it goes
             return;
-        case JsonReader::FileState::notAFile:
         case JsonReader::FileState::unreadable:
         case JsonReader::FileState::malformed:
             unreadableFileInPlace = true;

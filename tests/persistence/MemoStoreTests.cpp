@@ -213,7 +213,7 @@ TEST_F (MemoStoreFile, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave)
     }
 }
 
-TEST_F (MemoStoreFile, AFolderAtThePathIsMovedAsideWithItsContents)
+TEST_F (MemoStoreFile, AFolderAtThePathIsLeftAloneAndSavesFailWhileItIsThere)
 {
     ASSERT_TRUE (memoFile.createDirectory());
     test::putBytes (memoFile.getChildFile ("inside.txt"), "precious");
@@ -221,12 +221,18 @@ TEST_F (MemoStoreFile, AFolderAtThePathIsMovedAsideWithItsContents)
     MemoStore store (memoFile);
     store.load();
     EXPECT_TRUE (store.entries().empty());
-    ASSERT_TRUE (store.save());
+    store.setText ({ 2026, 3, 7 }, "kept in memory");
+    EXPECT_FALSE (store.save());
 
-    const auto aside = setAsideFiles();
-    ASSERT_EQ (aside.size(), 1);
-    EXPECT_EQ (test::contentsOf (aside[0].getChildFile ("inside.txt")), "precious");
-    EXPECT_EQ (test::contentsOf (memoFile), R"({"schemaVersion": 1, "memos": []})");
+    EXPECT_TRUE (setAsideFiles().isEmpty());
+    EXPECT_TRUE (memoFile.isDirectory());
+    EXPECT_EQ (test::contentsOf (memoFile.getChildFile ("inside.txt")), "precious");
+    EXPECT_EQ (store.textFor ({ 2026, 3, 7 }), "kept in memory");
+
+    // Once the folder is gone, the next save writes everything.
+    ASSERT_TRUE (memoFile.deleteRecursively());
+    ASSERT_TRUE (store.save());
+    EXPECT_EQ (test::contentsOf (memoFile), R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "kept in memory"}]})");
 }
 
 TEST_F (MemoStoreFile, ReadableAndEmptyFilesAreNotKeptAside)
