@@ -101,6 +101,40 @@ private:
     test::ChildProcess process;
 };
 
+TEST (AtomicFileFlush, OwnDataReachesTheDiskBeforeAndAfterTheRenameSharedFilesAreOnlyRenamed)
+{
+    // What the writer asks of the kernel, as strace sees it: the temporary file is flushed before
+    // the rename, and the folder (and every folder just made, in its parent) after it.
+    for (const auto durability : { Durability::flushed, Durability::renameOnly })
+    {
+        const bool flushed = durability == Durability::flushed;
+        SCOPED_TRACE (flushed ? "flushed" : "renameOnly");
+        test::TemporaryFolder folder;
+        const auto target = folder.file ("a/b/c/data.json"); // three folders to make
+        const auto trace = folder.file ("trace.txt");
+        int exitCode = -1;
+        test::ChildProcess::run ({ "strace", "-f", "-o", trace.getFullPathName(), "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                                   juce::String (VORLIX_TEST_BINARY_DIR) + "/AtomicWriteWorker", target.getFullPathName(),
+                                   flushed ? "flushed" : "renameOnly", "1" },
+                                 {}, 60000, &exitCode);
+        ASSERT_EQ (exitCode, 0) << trace.loadFileAsString();
+        ASSERT_TRUE (target.existsAsFile());
+
+        const auto lines = juce::StringArray::fromLines (trace.loadFileAsString());
+        int renameLine = -1, fsyncsBefore = 0, fsyncsAfter = 0;
+        for (int i = 0; i < lines.size(); ++i)
+        {
+            if (lines[i].contains ("rename") && lines[i].contains ("data.json.tmp"))
+                renameLine = i;
+            else if (lines[i].contains ("fsync(") || lines[i].contains ("fdatasync("))
+                (renameLine < 0 ? fsyncsBefore : fsyncsAfter) += 1;
+        }
+        ASSERT_GE (renameLine, 0) << trace.loadFileAsString();
+        EXPECT_EQ (fsyncsBefore, flushed ? 1 : 0) << trace.loadFileAsString();
+        EXPECT_EQ (fsyncsAfter, flushed ? 4 : 0) << trace.loadFileAsString();
+    }
+}
+
 class AtomicFileKilled : public ::testing::TestWithParam<Durability> {};
 
 TEST_P (AtomicFileKilled, AWriterKilledAtAnyMomentLeavesOneWholeVersion)
