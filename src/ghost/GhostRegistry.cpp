@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <unistd.h>
 
 namespace VORLIX
@@ -38,6 +39,28 @@ OccupancyKind kindFromText (const juce::String& text)
     if (text == "visible")
         return OccupancyKind::visible;
     return OccupancyKind::ghost;
+}
+
+// Cuts a list that is far too long down to its most recently refreshed entries, in file order.
+// Live windows refresh their entries every second, so stale or junk entries ahead of them in the
+// file cannot push them out.
+std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries)
+{
+    if (entries.size() <= maximumEntries)
+        return entries;
+
+    std::vector<size_t> indices (entries.size());
+    std::iota (indices.begin(), indices.end(), size_t { 0 });
+    std::stable_sort (indices.begin(), indices.end(),
+                      [&] (size_t a, size_t b) { return entries[a].updatedAt > entries[b].updatedAt; });
+    indices.resize (maximumEntries);
+    std::sort (indices.begin(), indices.end());
+
+    std::vector<OccupancyEntry> kept;
+    kept.reserve (maximumEntries);
+    for (const auto i : indices)
+        kept.push_back (std::move (entries[i]));
+    return kept;
 }
 
 bool entryFrom (const juce::var& element, OccupancyEntry& entry)
@@ -177,10 +200,8 @@ std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) 
         OccupancyEntry entry;
         if (entryFrom (element, entry))
             entries.push_back (std::move (entry));
-        if (entries.size() >= maximumEntries)
-            break;
     }
-    return entries;
+    return mostRecentlyRefreshed (std::move (entries));
 }
 
 bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const

@@ -281,6 +281,27 @@ TEST_F (GhostRegistryTest, HostileFilesReadAsEmptyOrBounded)
     EXPECT_EQ (ghostEntries().size(), 1u) << "the next write replaces the pipe by a real file";
 }
 
+TEST_F (GhostRegistryTest, JunkAheadOfLiveEntriesCannotPushThemOutOfAnOverlongFile)
+{
+    ASSERT_TRUE (layout.createDirectory());
+    std::vector<OccupancyEntry> list;
+    for (int i = 0; i < 300; ++i)
+        list.push_back (entry ("junk-" + juce::String (i), { i, 0, 10, 10 }, 1.0, 1.0, 0));
+    list.push_back (entry (other, { 1200, 100, 320, 350 }, now, now - 50.0, livePid()));
+    ASSERT_TRUE (reader->writeEntries (ghostFile(), list));
+
+    const auto entries = ghostEntries();
+    ASSERT_EQ (entries.size(), 128u);
+    EXPECT_EQ (entries.back().owner, other) << "the live entry is kept, in file order";
+
+    // A claim that rewrites the file keeps the live window's entry and keeps clear of it.
+    auto registry = makeRegistry (self);
+    const auto placed = registry->claimGhost ({ 1200, 100, 320, 350 }, screen);
+    EXPECT_TRUE (placed.changed);
+    const auto after = ghostEntries();
+    EXPECT_TRUE (std::any_of (after.begin(), after.end(), [] (const OccupancyEntry& e) { return e.owner == other; }));
+}
+
 TEST_F (GhostRegistryTest, HostileEntriesNeverPushAClaimOutsideTheArea)
 {
     ASSERT_TRUE (layout.createDirectory());
