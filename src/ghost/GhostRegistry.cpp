@@ -69,14 +69,14 @@ bool entryFrom (const juce::var& element, OccupancyEntry& entry)
     if (object == nullptr)
         return false;
 
-    entry.owner = object->getProperty ("owner").toString();
+    entry.owner = JsonReader::textOf (object->getProperty ("owner"));
     // Missing numbers read as 0; out-of-range ones saturate.
     entry.bounds = { VarNumbers::toInt (object->getProperty ("x")), VarNumbers::toInt (object->getProperty ("y")),
                      VarNumbers::toInt (object->getProperty ("width")), VarNumbers::toInt (object->getProperty ("height")) };
     entry.updatedAt = VarNumbers::toFiniteDouble (object->getProperty ("updatedAt"));
     entry.order = VarNumbers::toFiniteDouble (object->getProperty ("order"));
     entry.pid = VarNumbers::toInt64 (object->getProperty ("pid"));
-    entry.kind = kindFromText (object->getProperty ("kind").toString());
+    entry.kind = kindFromText (JsonReader::textOf (object->getProperty ("kind")));
     return entry.owner.isNotEmpty() && entry.bounds.getWidth() >= 1 && entry.bounds.getHeight() >= 1;
 }
 

@@ -498,4 +498,9 @@ JsonReader::FileResult JsonReader::readFile (const juce::File& file, const Optio
     return result;
 }
 
+juce::String JsonReader::textOf (const juce::var& value)
+{
+    return (value.isObject() || value.isArray()) ? juce::String() : value.toString();
+}
+
 } // namespace VORLIX

@@ -58,6 +58,10 @@ public:
 
     static FileResult readFile (const juce::File& file);
     static FileResult readFile (const juce::File& file, const Options& options);
+
+    /** A member as text, converted as the framework converts values, except that an object or an
+        array reads as empty text: the framework would print a memory address or a placeholder. */
+    static juce::String textOf (const juce::var& value);
 };
 
 } // namespace VORLIX

@@ -66,10 +66,10 @@ void MemoStore::load()
     {
         if (! element.isObject())
             continue;
-        const auto text = element["text"].toString();
+        const auto text = JsonReader::textOf (element["text"]);
         if (isBlank (text))
             continue;
-        memos[element["date"].toString()] = text;
+        memos[JsonReader::textOf (element["date"])] = text;
     }
 }
 

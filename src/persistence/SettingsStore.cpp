@@ -76,7 +76,7 @@ juce::Colour baseColourFrom (const juce::var& settings)
         return juce::Colour (defaultBaseColour);
     // An object or array would turn into text holding a memory address: read it as no colour.
     const auto& member = settings["baseColour"];
-    const auto text = (member.isObject() || member.isArray()) ? juce::String() : member.toString();
+    const auto text = JsonReader::textOf (member);
     if (text.isEmpty())
         return juce::Colour (defaultBaseColour);
     return juce::Colour (colourFromText (text));
