@@ -4,6 +4,7 @@
 #include "persistence/AtomicFile.h"
 #include "persistence/DataPaths.h"
 #include "persistence/JsonReader.h"
+#include "persistence/JsonWriter.h"
 
 #include <cmath>
 
@@ -652,7 +653,7 @@ void Engine::globalGhostCommand()
             auto* command = new juce::DynamicObject();
             command->setProperty ("command", "ghost-all");
             command->setProperty ("issuedAt", issuedAt);
-            const auto text = juce::JSON::toString (juce::var (command), true);
+            const auto text = JsonWriter::toSingleLine (juce::var (command));
             AtomicFile::write (commandFile, AtomicFile::sharedTemporaryFor (commandFile), text, AtomicFile::Durability::renameOnly);
         }
     }

@@ -2,6 +2,7 @@
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/JsonReader.h"
+#include "persistence/JsonWriter.h"
 #include "persistence/VarNumbers.h"
 
 #include <algorithm>
@@ -210,7 +211,7 @@ bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<Occu
     for (const auto& entry : entries)
         array.add (jsonFor (entry));
 
-    const auto text = juce::JSON::toString (juce::var (array), true);
+    const auto text = JsonWriter::toSingleLine (juce::var (array));
     return AtomicFile::write (file, AtomicFile::sharedTemporaryFor (file), text, AtomicFile::Durability::renameOnly);
 }
 
