@@ -4,6 +4,7 @@
 // The clocks are simulated so a minute runs in a fraction of one; the figure is the process CPU time
 // (user and system) that the minute's ticks cost.
 #include "ghost/Engine.h"
+#include "support/IdleWindowHost.h"
 #include "ghost/GhostRegistry.h"
 #include "persistence/AtomicFile.h"
 
@@ -16,26 +17,6 @@
 namespace
 {
 using namespace VORLIX;
-
-/** A window that does nothing; the pointer is far away. */
-class IdleHost : public WindowHost
-{
-public:
-    juce::Rectangle<int> windowBounds() const override { return bounds; }
-    void setWindowBounds (juce::Rectangle<int> r) override { bounds = r; }
-    juce::Image captureWindowSnapshot() override { return {}; }
-    void presentApplication (const Settings&) override {}
-    void presentSettings (const Settings&) override {}
-    void presentPalette (const Settings&) override {}
-    void presentTransition (const juce::Image&, float, float, const Settings&, const juce::String&) override {}
-    void presentGhost (const Settings&, const juce::String&) override {}
-    void setWindowResizable (bool) override {}
-    bool pointerIsInsideWindow() const override { return false; }
-    juce::Point<int> pointerScreenPosition() const override { return { 5, 1075 }; }
-
-private:
-    juce::Rectangle<int> bounds;
-};
 
 double processCpuSeconds()
 {
@@ -96,7 +77,7 @@ void idleMinute (benchmark::State& state)
     descriptor.minimumGhostSize = { 72, 48 };
     descriptor.startsAsGhost = asGhost;
 
-    IdleHost host;
+    test::IdleWindowHost host;
     Engine engine (host, descriptor, env);
     engine.start();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -117,27 +119,6 @@ inline void click (juce::Button& button)
     deliverPendingMessages();
 }
 
-/** A fresh folder inside the test process's temporary home, removed with everything in it. */
-class ScratchFolder
-{
-public:
-    ScratchFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                      .getChildFile ("calendar-tests")
-                      .getNonexistentChildFile ("case", "", false))
-    {
-        folder.createDirectory();
-    }
-
-    ~ScratchFolder() { folder.deleteRecursively(); }
-
-    ScratchFolder (const ScratchFolder&) = delete;
-    ScratchFolder& operator= (const ScratchFolder&) = delete;
-
-    juce::File file (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
-
-private:
-    juce::File folder;
-};
+using ScratchFolder = VORLIX::test::TemporaryFolder;
 
 } // namespace VORLIX::calendartest

@@ -1,6 +1,7 @@
 // Any bytes that another process may leave in the global ghost command file: reading them must
 // neither crash nor yield a command time that is not a plausible moment.
 #include "ghost/Engine.h"
+#include "support/IdleWindowHost.h"
 #include "persistence/AtomicFile.h"
 
 #include <cmath>
@@ -9,22 +10,6 @@
 namespace
 {
 using namespace VORLIX;
-
-class NoWindow : public WindowHost
-{
-public:
-    juce::Rectangle<int> windowBounds() const override { return {}; }
-    void setWindowBounds (juce::Rectangle<int>) override {}
-    juce::Image captureWindowSnapshot() override { return {}; }
-    void presentApplication (const Settings&) override {}
-    void presentSettings (const Settings&) override {}
-    void presentPalette (const Settings&) override {}
-    void presentTransition (const juce::Image&, float, float, const Settings&, const juce::String&) override {}
-    void presentGhost (const Settings&, const juce::String&) override {}
-    void setWindowResizable (bool) override {}
-    bool pointerIsInsideWindow() const override { return false; }
-    juce::Point<int> pointerScreenPosition() const override { return {}; }
-};
 
 constexpr double wallNow = 1780000000.0;
 
@@ -35,7 +20,7 @@ juce::File dataRoot()
 
 Engine& engine()
 {
-    static NoWindow window;
+    static test::IdleWindowHost window;
     static Engine instance (window, ApplicationDescriptor(), [] {
         EngineEnvironment env;
         env.monotonicMs = [] { return 0.0; };

@@ -12,34 +12,12 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include "support/TemporaryFolder.h"
+
 #include <unistd.h>
 
 namespace VORLIX::test
 {
-
-/** A fresh folder inside the test process's temporary home, removed with everything in it. */
-class TemporaryFolder
-{
-public:
-    TemporaryFolder()
-        : folder (juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                      .getChildFile ("persistence-tests")
-                      .getNonexistentChildFile ("case", "", false))
-    {
-        folder.createDirectory();
-    }
-
-    ~TemporaryFolder() { folder.deleteRecursively(); }
-
-    TemporaryFolder (const TemporaryFolder&) = delete;
-    TemporaryFolder& operator= (const TemporaryFolder&) = delete;
-
-    juce::File file (const juce::String& relativePath) const { return folder.getChildFile (relativePath); }
-    const juce::File& path() const noexcept { return folder; }
-
-private:
-    juce::File folder;
-};
 
 /** The file's bytes, or "<missing>" / "<folder>" so that a comparison shows what stood there. */
 inline std::string contentsOf (const juce::File& file)
