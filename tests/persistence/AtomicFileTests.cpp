@@ -116,7 +116,8 @@ TEST (AtomicFileFlush, OwnDataReachesTheDiskBeforeAndAfterTheRenameSharedFilesAr
         test::ChildProcess::run ({ "strace", "-f", "-o", trace.getFullPathName(), "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
                                    juce::String (VORLIX_TEST_BINARY_DIR) + "/AtomicWriteWorker", target.getFullPathName(),
                                    flushed ? "flushed" : "renameOnly", "1" },
-                                 {}, 60000, &exitCode);
+                                 // LeakSanitizer cannot run under a tracer and would fail the worker's exit.
+                                 { { "ASAN_OPTIONS", "detect_leaks=0" } }, 60000, &exitCode);
         ASSERT_EQ (exitCode, 0) << trace.loadFileAsString();
         ASSERT_TRUE (target.existsAsFile());
 
