@@ -5,6 +5,7 @@
 #include "ghost/GhostRegistry.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/SettingsStore.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,8 @@ class EngineFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                   .getChildFile ("engine-tests")
-                   .getChildFile (juce::Uuid().toString());
-        ASSERT_TRUE (base.createDirectory());
+        base = scratch.path();
+        ASSERT_TRUE (base.isDirectory());
         dataRoot = base.getChildFile ("VORLIX");
         lockFolder = base.getChildFile ("locks");
         displays = { { displayArea, userArea, 2.0, true } };
@@ -58,7 +57,6 @@ protected:
     {
         engine.reset();
         files.reset();
-        base.deleteRecursively();
     }
 
     EngineEnvironment environment()
@@ -216,6 +214,7 @@ protected:
         writeCommandText ("{\"command\": \"ghost-all\", \"issuedAt\": " + juce::String (issuedAt, 3) + "}");
     }
 
+    test::TemporaryFolder scratch;
     juce::File base, dataRoot, lockFolder;
     double monotonicMs = 500000.0;
     double wallSeconds = 1780000000.0;

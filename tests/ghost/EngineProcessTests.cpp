@@ -1,5 +1,6 @@
 // Two engines in two processes meet only through the shared command file.
 #include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -61,16 +62,14 @@ class EngineProcesses : public ::testing::Test
 protected:
     void SetUp() override
     {
-        base = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                   .getChildFile ("engine-process-tests")
-                   .getChildFile (juce::Uuid().toString());
-        ASSERT_TRUE (base.createDirectory());
+        base = scratch.path();
+        ASSERT_TRUE (base.isDirectory());
     }
 
-    void TearDown() override { base.deleteRecursively(); }
 
     juce::File commandFile() const { return base.getChildFile ("VORLIX/Core/global-ghost.json"); }
 
+    test::TemporaryFolder scratch;
     juce::File base;
 };
 

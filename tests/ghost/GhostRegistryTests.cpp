@@ -1,5 +1,6 @@
 #include "ghost/GhostRegistry.h"
 #include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -55,8 +56,8 @@ class GhostRegistryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File (juce::String (std::getenv ("HOME"))).getNonexistentChildFile ("registry", "");
-        ASSERT_TRUE (root.createDirectory());
+        root = scratch.path();
+        ASSERT_TRUE (root.isDirectory());
         layout = root.getChildFile ("GhostLayout");
         locks = root.getChildFile ("locks");
         reader = makeRegistry ("reader-only");
@@ -65,7 +66,6 @@ protected:
     void TearDown() override
     {
         reader.reset();
-        root.deleteRecursively();
     }
 
     std::unique_ptr<GhostRegistry> makeRegistry (const juce::String& owner)
@@ -90,6 +90,7 @@ protected:
         return result;
     }
 
+    test::TemporaryFolder scratch;
     juce::File root, layout, locks;
     double now = 1000.0;
     std::unique_ptr<GhostRegistry> reader;

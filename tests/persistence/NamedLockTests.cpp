@@ -1,5 +1,6 @@
 #include "persistence/NamedLock.h"
 #include "support/ChildProcess.h"
+#include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,11 @@ class NamedLockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        root = juce::File (juce::String (std::getenv ("HOME"))).getNonexistentChildFile ("named-lock", "");
-        ASSERT_TRUE (root.createDirectory());
+        root = scratch.path();
+        ASSERT_TRUE (root.isDirectory());
         folder = root.getChildFile ("locks");
     }
 
-    void TearDown() override { root.deleteRecursively(); }
 
     static mode_t modeOf (const juce::File& file)
     {
@@ -66,6 +66,7 @@ protected:
     }
 
     static constexpr const char* lockName = "VORLIX-Test-Lock";
+    test::TemporaryFolder scratch;
     juce::File root, folder;
 };
 
