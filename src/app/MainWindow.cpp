@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "app/DefaultPlacement.h"
+#include "calendar/GhostShape.h"
 #include "calendar/VORLIXContent.h"
 #include "persistence/DesktopDisplays.h"
 
@@ -17,12 +18,15 @@ void requestApplicationQuit()
 
 MainWindow::MainWindow() : MainWindow (MemberIdentity::calendar(), EngineEnvironment::system()) {}
 
-MainWindow::MainWindow (const MemberIdentity& identity, EngineEnvironment environment)
-    : juce::DocumentWindow (identity.windowTitle(), juce::Colour (0x00000000), juce::DocumentWindow::allButtons, true)
+MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environment)
+    : juce::DocumentWindow (member.windowTitle(), juce::Colour (0x00000000), juce::DocumentWindow::allButtons, true),
+      identity (member)
 {
     configureWindow();
 
     content = new VORLIXContent (identity.memoFile);
+    content->setDesktopComposited (compositor.isActive());
+    compositor.onChange = [this] (bool active) { compositorChanged (active); };
     setContentOwned (content, false);
     content->addMouseListener (this, true);
 
@@ -37,8 +41,9 @@ MainWindow::MainWindow (const MemberIdentity& identity, EngineEnvironment enviro
     addKeyListener (commandManager.getKeyMappings());
 
     engine->start();
+    hints.apply (getPeer(), identity);
     setVisible (true);
-    updateInputRegion();
+    updateShapes();
 }
 
 MainWindow::~MainWindow()
@@ -59,8 +64,17 @@ void MainWindow::configureWindow()
     setUsingNativeTitleBar (false);
     setTitleBarHeight (0);
     setOpaque (false);
+    // The framework turns a transparent background opaque unless a compositor ran when the window
+    // was made, and then fills every pixel with it; the content draws everything the window shows.
+    setColour (juce::ResizableWindow::backgroundColourId, juce::Colours::transparentBlack);
     setAlwaysOnTop (true);
+#if JUCE_MAC
     setDropShadowEnabled (true);
+#else
+    // The framework's shadow on X11 is a set of extra windows that only work with a compositor and
+    // show as black frames without one; the window does without.
+    setDropShadowEnabled (false);
+#endif
 }
 
 void MainWindow::bindActions()
@@ -114,7 +128,7 @@ void MainWindow::mouseDown (const juce::MouseEvent& e) { forwardPointer (e); }
 void MainWindow::resized()
 {
     juce::DocumentWindow::resized();
-    updateInputRegion();
+    updateShapes();
     reportBoundsChange();
 }
 
@@ -130,6 +144,17 @@ void MainWindow::reportBoundsChange()
     // engine's own doing and must not be taken for the user placing the window.
     if (engine != nullptr && ! changingResizability)
         engine->windowBoundsChanged();
+}
+
+void MainWindow::visibilityChanged()
+{
+#if JUCE_MAC
+    juce::DocumentWindow::visibilityChanged();
+#else
+    // The base class brings the window to the front with the keyboard focus whenever it is shown.
+    // A widget that appears at login or as a ghost must leave the focus where the user is typing.
+    juce::Component::visibilityChanged();
+#endif
 }
 
 void MainWindow::closeButtonPressed()
@@ -183,32 +208,32 @@ juce::Image MainWindow::captureWindowSnapshot()
 void MainWindow::presentApplication (const Settings& settings)
 {
     content->setMode (ContentMode::application, settings);
-    updateInputRegion();
+    updateShapes();
 }
 
 void MainWindow::presentSettings (const Settings& settings)
 {
     content->setMode (ContentMode::settings, settings);
-    updateInputRegion();
+    updateShapes();
 }
 
 void MainWindow::presentPalette (const Settings& settings)
 {
     content->setMode (ContentMode::palette, settings);
-    updateInputRegion();
+    updateShapes();
 }
 
 void MainWindow::presentTransition (const juce::Image& snapshot, float snapshotOpacity, float borderOpacity,
                                     const Settings& settings, const juce::String& label)
 {
     content->showTransition (snapshot, snapshotOpacity, borderOpacity, settings, label);
-    updateInputRegion();
+    updateShapes();
 }
 
 void MainWindow::presentGhost (const Settings& settings, const juce::String& label)
 {
     content->showGhost (settings, label);
-    updateInputRegion();
+    updateShapes();
 }
 
 void MainWindow::setWindowResizable (bool resizable)
@@ -241,19 +266,37 @@ juce::Point<int> MainWindow::pointerScreenPosition() const
 }
 
 //==============================================================================
-void MainWindow::updateInputRegion()
+void MainWindow::updateShapes()
 {
     if (content == nullptr)
         return;
 
-    std::optional<juce::Rectangle<int>> region;
-    if (content->getMode() == ContentMode::ghost && ! content->getSettings().borderEnabled)
+    const bool ghost = content->getMode() == ContentMode::ghost;
+    const auto& settings = content->getSettings();
+
+    std::optional<juce::Rectangle<int>> input;
+    if (ghost && ! settings.borderEnabled)
+        input = settings.labelEnabled ? content->ghostLabelHitBounds() + content->getPosition() : juce::Rectangle<int>();
+
+    // Where nothing blends the window, the ghost keeps only the pixels it draws; the transition
+    // and the full window keep every pixel.
+    std::optional<juce::RectangleList<int>> bounding;
+    if (ghost && ! compositor.isActive())
     {
-        region = content->getSettings().labelEnabled
-                     ? content->ghostLabelHitBounds() + content->getPosition()
-                     : juce::Rectangle<int>();
+        const auto scale = getPeer() != nullptr ? getPeer()->getPlatformScaleFactor() : 1.0;
+        bounding = GhostShape::region (content->getLocalBounds(), settings, content->ghostLabelHitBounds(), scale);
+        bounding->offsetAll ((content->getPosition().toDouble() * scale).roundToInt());
     }
-    inputRegion.apply (getPeer(), region);
+
+    hints.apply (getPeer(), identity);
+    shape.apply (getPeer(), input, std::move (bounding));
+}
+
+void MainWindow::compositorChanged (bool active)
+{
+    if (content != nullptr)
+        content->setDesktopComposited (active);
+    updateShapes();
 }
 
 } // namespace VORLIX

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "app/InputRegion.h"
+#include "app/CompositorWatch.h"
 #include "app/MemberIdentity.h"
 #include "app/WindowHost.h"
+#include "app/X11Connection.h"
+#include "app/X11WindowHints.h"
+#include "app/X11WindowShape.h"
 #include "ghost/Engine.h"
 #include "ghost/EngineEnvironment.h"
 
@@ -37,6 +40,8 @@ public:
     void resized() override;
     void moved() override;
     void closeButtonPressed() override;
+    /** Appearing never takes the keyboard focus from the window the user is typing in; a click does. */
+    void visibilityChanged() override;
     /** The content fills the whole window: the borderless window draws no frame of its own. */
     juce::BorderSize<int> getBorderThickness() override;
 
@@ -61,20 +66,30 @@ public:
     Engine* getEngine() const noexcept { return engine.get(); }
     VORLIXContent* getContent() const noexcept { return content; }
     /** The part of the window that takes pointer input at the windowing-system level (nothing = all). */
-    std::optional<juce::Rectangle<int>> currentInputRegion() const noexcept { return inputRegion.current(); }
+    std::optional<juce::Rectangle<int>> currentInputRegion() const noexcept { return shape.currentInput(); }
+    /** The physical pixels the window keeps at the windowing-system level (nothing = all). */
+    std::optional<juce::RectangleList<int>> currentBoundingRegion() const noexcept { return shape.currentBounding(); }
+    /** Whether the desktop blends the window with what lies below, as last reported. */
+    bool desktopIsComposited() const noexcept { return compositor.isActive(); }
 
 private:
     void configureWindow();
     void bindActions();
     void forwardPointer (const juce::MouseEvent& e);
     bool contentAccepts (juce::Point<int> contentPoint) const;
-    void updateInputRegion();
+    void updateShapes();
+    void compositorChanged (bool active);
     void reportBoundsChange();
+
+    MemberIdentity identity;
+    X11Connection x11;
+    CompositorWatch compositor { x11 };
+    X11WindowShape shape { x11 };
+    X11WindowHints hints { x11 };
 
     VORLIXContent* content = nullptr;
     std::unique_ptr<Engine> engine;
     juce::ApplicationCommandManager commandManager;
-    InputRegion inputRegion;
 
     /** Reports a drag of the resize corner to the engine as a user move, so that the window
         neither ghosts nor grows while the user is resizing it. */

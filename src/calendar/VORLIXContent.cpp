@@ -1,4 +1,5 @@
 #include "calendar/VORLIXContent.h"
+#include "calendar/GhostPainter.h"
 
 #include "calendar/Palette.h"
 #include "persistence/StartupManager.h"
@@ -361,6 +362,14 @@ void VORLIXContent::showTransition (const juce::Image& image,
     setMode (ContentMode::transition, incoming);
 }
 
+void VORLIXContent::setDesktopComposited (bool composited)
+{
+    if (composited == desktopComposited)
+        return;
+    desktopComposited = composited;
+    repaint();
+}
+
 void VORLIXContent::showGhost (const Settings& incoming, const juce::String& label)
 {
     flushPendingSave();
@@ -434,7 +443,10 @@ void VORLIXContent::paintFrame (juce::Graphics& g)
     const auto h = static_cast<float> (getHeight());
     const juce::Rectangle<float> frame (1.0f, 1.0f, juce::jmax (w - 2.0f, 0.0f), juce::jmax (h - 2.0f, 0.0f));
 
-    g.fillAll (c.panel);
+    // Where the desktop blends windows the corners outside the rounded frame stay clear; where it
+    // cannot, clear pixels would show black, so the square corners take the panel colour instead.
+    if (! desktopComposited)
+        g.fillAll (c.panel);
     g.setColour (c.panel);
     g.fillRoundedRectangle (frame, 10.0f);
     g.setColour (c.frameOutline);
@@ -466,41 +478,17 @@ void VORLIXContent::paintSliderCaptions (juce::Graphics& g)
 
 void VORLIXContent::paintPresentation (juce::Graphics& g)
 {
-    const auto w = static_cast<float> (getWidth());
-    const auto h = static_cast<float> (getHeight());
-
-    if (snapshot.isValid() && snapshotOpacity > 0.001f)
-    {
-        g.setOpacity (snapshotOpacity);
-        g.drawImage (snapshot, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit);
-        g.setOpacity (1.0f);
-    }
-
-    const bool ghost = mode == ContentMode::ghost;
-
-    if (ghost)
-    {
-        g.setColour (settings.baseColour.withAlpha (static_cast<juce::uint8> (0x02)));
-
-        if (settings.borderEnabled)
-            g.fillRoundedRectangle (0.0f, 0.0f, w, h, 7.0f);
-        else if (settings.labelEnabled)
-            g.fillRoundedRectangle (ghostLabelHitBounds().toFloat(), 3.0f);
-    }
-
-    if (settings.borderEnabled)
-    {
-        const auto b = static_cast<float> (settings.borderWidth);
-        g.setColour (ghostBorderColour());
-        g.drawRoundedRectangle (b / 2.0f, b / 2.0f, juce::jmax (w - b, 0.0f), juce::jmax (h - b, 0.0f), 7.0f, b);
-    }
-
-    if (ghost && settings.labelEnabled)
-    {
-        g.setColour (settings.baseColour);
-        g.setFont (juce::Font (static_cast<float> (settings.labelFontSize), juce::Font::bold));
-        g.drawFittedText (ghostLabel, ghostLabelHitBounds(), juce::Justification::centred, 1, 0.0f);
-    }
+    GhostPainter::Frame frame;
+    frame.bounds = getLocalBounds();
+    frame.ghost = mode == ContentMode::ghost;
+    frame.settings = settings;
+    frame.snapshot = snapshot;
+    frame.snapshotOpacity = snapshotOpacity;
+    frame.borderColour = ghostBorderColour();
+    frame.label = ghostLabel;
+    frame.labelBox = ghostLabelHitBounds();
+    frame.composited = desktopComposited;
+    GhostPainter::paint (g, frame);
 }
 
 //==============================================================================

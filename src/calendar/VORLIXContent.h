@@ -59,6 +59,11 @@ public:
 
     void showGhost (const Settings& incoming, const juce::String& label);
 
+    /** Whether the desktop blends the window with what lies below (a compositor runs). Without
+        it, the ghost is painted opaque on the pixels of its shape and the frame fills its corners. */
+    void setDesktopComposited (bool composited);
+    bool isDesktopComposited() const noexcept { return desktopComposited; }
+
     /** The ghost label's box, centred and kept 4 pixels inside the content's edges. */
     juce::Rectangle<int> ghostLabelHitBounds() const;
 
@@ -118,6 +123,7 @@ private:
     ContentMode mode = ContentMode::application;
     Settings settings;
     juce::String ghostLabel { "Calendar" };
+    bool desktopComposited = true;
     juce::Image snapshot;
     float snapshotOpacity = 0.0f;
     float borderOpacity = 1.0f;

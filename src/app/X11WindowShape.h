@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/X11Connection.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <optional>
+
+namespace VORLIX
+{
+
+/** The window's shape at the windowing-system level (X Shape extension): which pixels take pointer
+    input and which pixels the window has at all.
+
+    On X11 a window cannot let single clicks fall through from its hit test, so its input shape is
+    set instead: pointer events outside it go to the window below. Where no compositor blends the
+    window, its bounding shape cuts it to what the ghost draws, so the desktop shows through.
+
+    Window managers copy a client's shapes to their frame only when told of a change after they
+    manage the window, so both shapes are sent again whenever the window is reparented or mapped.
+    Elsewhere than on X11 nothing is needed and nothing is sent. */
+class X11WindowShape : private juce::Timer
+{
+public:
+    explicit X11WindowShape (X11Connection& connection);
+    ~X11WindowShape() override;
+
+    X11WindowShape (const X11WindowShape&) = delete;
+    X11WindowShape& operator= (const X11WindowShape&) = delete;
+
+    /** `input` in logical window coordinates: an empty optional means the whole window takes input,
+        an empty rectangle means no point does. `bounding` in physical pixels: an empty optional
+        means the whole window is shown. */
+    void apply (juce::ComponentPeer* peer,
+                std::optional<juce::Rectangle<int>> input,
+                std::optional<juce::RectangleList<int>> bounding);
+
+    /** What was last asked for, for tests. */
+    std::optional<juce::Rectangle<int>> currentInput() const noexcept { return lastInput; }
+    std::optional<juce::RectangleList<int>> currentBounding() const noexcept { return lastBounding; }
+
+private:
+    bool send();
+    void watch (juce::pointer_sized_uint newWindow);
+    void handle (const void* event);
+    void timerCallback() override;
+
+    X11Connection& x11;
+    int handlerId = 0;
+    juce::pointer_sized_uint window = 0;
+    juce::pointer_sized_uint watchedWindow = 0;
+    double scale = 1.0;
+    std::optional<juce::Rectangle<int>> lastInput;
+    std::optional<juce::RectangleList<int>> lastBounding;
+    bool inEffect = false;
+    int retriesLeft = 0;
+};
+
+} // namespace VORLIX
