@@ -157,6 +157,15 @@ void MainWindow::visibilityChanged()
 #endif
 }
 
+void MainWindow::focusGained (FocusChangeType)
+{
+    // The window system's focus often arrives after a click has already opened a memo (the window
+    // no longer takes the focus on appearing); the window itself handles no typing, so the focus
+    // goes on to the content, which hands it to the open memo.
+    if (content != nullptr && content->isShowing())
+        content->grabKeyboardFocus();
+}
+
 void MainWindow::closeButtonPressed()
 {
     requestApplicationQuit();

@@ -42,6 +42,7 @@ public:
     void closeButtonPressed() override;
     /** Appearing never takes the keyboard focus from the window the user is typing in; a click does. */
     void visibilityChanged() override;
+    void focusGained (FocusChangeType cause) override;
     /** The content fills the whole window: the borderless window draws no frame of its own. */
     juce::BorderSize<int> getBorderThickness() override;
 

@@ -1,5 +1,6 @@
 // The main window as a real desktop window on the test process's X server.
 #include "app/MainWindow.h"
+#include "calendar/GhostShape.h"
 #include "calendar/VORLIXContent.h"
 #include "persistence/DataPaths.h"
 #include "persistence/DesktopDisplays.h"
@@ -121,6 +122,50 @@ TEST_F (MainWindowTest, HitTestAndInputRegionFollowTheGhostsBorderAndLabel)
     EXPECT_FALSE (window->currentInputRegion().has_value());
     EXPECT_FALSE (window->hitTest (-1, 5));
     EXPECT_FALSE (window->hitTest (320, 5));
+}
+
+TEST_F (MainWindowTest, WithoutACompositorTheGhostIsCutToWhatItDrawsAndEveryOtherModeKeepsTheWholeWindow)
+{
+    // The test's X server runs no compositor.
+    ASSERT_FALSE (window->desktopIsComposited());
+    window->setWindowResizable (false);
+    window->setWindowBounds ({ 100, 100, 320, 350 });
+
+    auto expectedRegion = [&] (const Settings& s) {
+        return GhostShape::region ({ 0, 0, 320, 350 }, s, window->getContent()->ghostLabelHitBounds(), 1.0);
+    };
+    auto sameAs = [] (const std::optional<juce::RectangleList<int>>& actual, const juce::RectangleList<int>& expected) {
+        if (! actual.has_value())
+            return false;
+        auto difference = *actual;
+        difference.subtract (expected);
+        auto missing = expected;
+        missing.subtract (*actual);
+        return difference.isEmpty() && missing.isEmpty();
+    };
+
+    Settings s;
+    window->presentGhost (s, "Calendar");
+    EXPECT_FALSE (window->getContent()->isDesktopComposited());
+    EXPECT_TRUE (sameAs (window->currentBoundingRegion(), expectedRegion (s)));
+    EXPECT_FALSE (window->currentBoundingRegion()->containsPoint (juce::Point<int> (60, 60)));
+
+    // The region follows the border width, the label's size and the toggles.
+    for (auto change : std::vector<std::function<void (Settings&)>> { [] (Settings& x) { x.borderWidth = 5.0; },
+                                                                      [] (Settings& x) { x.labelFontSize = 24.0; },
+                                                                      [] (Settings& x) { x.borderEnabled = false; },
+                                                                      [] (Settings& x) { x.labelEnabled = false; } })
+    {
+        change (s);
+        window->presentGhost (s, "Calendar");
+        // Both off reads as border on: a ghost always shows something.
+        EXPECT_TRUE (sameAs (window->currentBoundingRegion(), expectedRegion (s.normalised())));
+    }
+
+    window->presentTransition ({}, 1.0f, 1.0f, s, "Calendar");
+    EXPECT_FALSE (window->currentBoundingRegion().has_value());
+    window->presentApplication (s);
+    EXPECT_FALSE (window->currentBoundingRegion().has_value());
 }
 
 TEST_F (MainWindowTest, SnapshotCoversTheContentAndIsNullWhenEmpty)

@@ -53,7 +53,10 @@ TEST_F (ContentDrawingTest, WindowFrameInBothThemes)
         const auto outline = composite (c.panel, juce::Colour (0xFF59C7FFu).withAlpha (static_cast<juce::uint8> (0xA6 / 2)));
         EXPECT_TRUE (pixelNear (image, 320, 1, outline, 8));
         EXPECT_TRUE (pixelNear (image, 1, 350, outline, 8));
-        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 255) << "the panel fills the whole window";
+        EXPECT_EQ (image.getPixelAt (0, 0).getAlpha(), 0) << "the desktop shows through the rounded corners";
+        content.setDesktopComposited (false);
+        EXPECT_TRUE (pixelNear (render (content), 0, 0, c.panel, 1)) << "no clear corner where nothing blends";
+        content.setDesktopComposited (true);
 
         // The memo separator lies 7 pixels above the memo title, only while the memo is open.
         content.selectDate ({ 2026, 3, 7 });
