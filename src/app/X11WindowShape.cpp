@@ -37,7 +37,10 @@ void sendInput (::Display* dpy, ::Window w, const std::optional<juce::Rectangle<
 {
     if (! input.has_value())
     {
-        XShapeCombineMask (dpy, w, ShapeInput, 0, 0, None, ShapeSet);
+        // The whole window, said as a rectangle rather than by removing the shape: some window
+        // managers (xfwm4) copy a client's input shape to their frame but never notice its removal.
+        XRectangle all { 0, 0, 0x7FFF, 0x7FFF };
+        XShapeCombineRectangles (dpy, w, ShapeInput, 0, 0, &all, 1, ShapeSet, Unsorted);
         return;
     }
     // The region is in logical pixels; the native window is in physical ones.

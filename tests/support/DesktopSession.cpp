@@ -3,6 +3,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <sys/stat.h>
+#include <X11/Xlib.h>
 
 namespace VORLIX::test
 {
@@ -36,6 +37,31 @@ std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& progra
     if (! p->start ({ program }, environment(), logFile (logName)))
         return nullptr;
     return p;
+}
+
+std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::StringArray& arguments, const juce::String& logName)
+{
+    auto p = std::make_unique<ChildProcess>();
+    if (! p->start (arguments, environment(), logFile (logName)))
+        return nullptr;
+    return p;
+}
+
+juce::String DesktopSession::xprop (const juce::StringArray& arguments) const
+{
+    juce::StringArray args { "xprop" };
+    args.addArray (arguments);
+    return ChildProcess::run (args, environment(), 20000);
+}
+
+bool DesktopSession::selectionHasOwner (const juce::String& selection) const
+{
+    ::Display* x = XOpenDisplay (xvfb.display().toRawUTF8());
+    if (x == nullptr)
+        return false;
+    const bool owned = XGetSelectionOwner (x, XInternAtom (x, selection.toRawUTF8(), False)) != None;
+    XCloseDisplay (x);
+    return owned;
 }
 
 juce::String DesktopSession::xdotool (const juce::StringArray& arguments) const

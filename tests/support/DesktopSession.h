@@ -26,6 +26,14 @@ public:
     std::map<juce::String, juce::String> environment() const;
 
     std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName);
+    /** Starts `arguments[0]` with the rest as its arguments on this display. */
+    std::unique_ptr<ChildProcess> launch (const juce::StringArray& arguments, const juce::String& logName);
+
+    /** Runs xprop with these arguments on this display and returns what it printed. */
+    juce::String xprop (const juce::StringArray& arguments) const;
+
+    /** Whether some client owns the X selection of this name (a compositor owns _NET_WM_CM_S0). */
+    bool selectionHasOwner (const juce::String& selection) const;
 
     /** Runs xdotool with these arguments on this display and returns what it printed. */
     juce::String xdotool (const juce::StringArray& arguments) const;

@@ -1,0 +1,213 @@
+// The real application on real X11 desktops: a window manager with and without a compositor, each in
+// its own X server. What is checked is what the user sees, read from screenshots of the root window
+// (under a compositor that is the composited picture), and what the window manager is told.
+#include "calendar/CalendarDate.h"
+#include "calendar/MonthGrid.h"
+#include "persistence/SettingsStore.h"
+#include "support/DesktopSession.h"
+
+#include <gtest/gtest.h>
+
+namespace VORLIX::test
+{
+namespace
+{
+const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
+const juce::String belowTitle { "VORLIX Test Below" };
+const juce::Rectangle<int> defaultFull { 1256, 24, 640, 700 };
+const juce::Rectangle<int> defaultGhost { 1416, 199, 320, 350 };
+// An ordinary white window under both the ghost and the full window.
+const juce::Rectangle<int> belowArea { 1150, 10, 760, 760 };
+const juce::Colour baseColour { 0xE659C7FFu };
+
+struct Desktop
+{
+    const char* name;
+    juce::StringArray windowManager;
+    juce::StringArray compositor; // empty: none, or the window manager's own
+    bool composited;
+};
+
+std::ostream& operator<< (std::ostream& os, const Desktop& d) { return os << d.name; }
+
+const Desktop desktops[] = {
+    { "openbox", { "openbox", "--sm-disable" }, {}, false },
+    { "openbox_xcompmgr", { "openbox", "--sm-disable" }, { "xcompmgr" }, true },
+    // xfwm4 reads its settings over a session bus and composites only with one.
+    { "xfwm4_compositor", { "dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable" }, {}, true },
+};
+
+juce::File screenshotFile (const Desktop& d, const juce::String& what)
+{
+    return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile (juce::String ("desktop-") + d.name + "-" + what + ".png");
+}
+
+bool near (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance
+           && std::abs (a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+class DesktopEndToEnd : public ::testing::TestWithParam<Desktop>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (session.isReady());
+        const auto& d = GetParam();
+        windowManager = session.launch (d.windowManager, "window-manager");
+        ASSERT_NE (windowManager, nullptr);
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return session.xprop ({ "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 30000))
+            << "the window manager did not start: " << session.logFile ("window-manager").loadFileAsString();
+        if (! d.compositor.isEmpty())
+            compositor = session.launch (d.compositor, "compositor");
+        ASSERT_EQ (DesktopSession::waitFor ([&] { return session.selectionHasOwner ("_NET_WM_CM_S0"); }, d.composited ? 30000 : 1),
+                   d.composited) << "compositor state";
+
+        below = session.launch ({ juce::String (VORLIX_TEST_BINARY_DIR) + "/BelowWindowWorker", belowTitle,
+                                  juce::String (belowArea.getX()), juce::String (belowArea.getY()),
+                                  juce::String (belowArea.getWidth()), juce::String (belowArea.getHeight()) },
+                                "below");
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return ! session.findWindows (belowTitle).isEmpty(); }, 20000));
+        belowId = session.findWindows (belowTitle)[0];
+        // The user is working in the window below: it has the focus before the calendar starts.
+        session.xdotool ({ "windowactivate", belowId });
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return focusedWindow() == belowId; }, 10000));
+    }
+
+    juce::File settingsFile() const { return session.dataRoot().getChildFile ("Core/vorlixlabs.calendar.json"); }
+    juce::File memoFile() const { return session.dataRoot().getChildFile ("Calendar/memos.json"); }
+
+    juce::String focusedWindow() const { return session.xdotool ({ "getwindowfocus", "-f" }).trim(); }
+
+    juce::Rectangle<int> geometry() const
+    {
+        const auto ids = session.findWindows (calendarTitle);
+        return ids.isEmpty() ? juce::Rectangle<int>() : session.windowGeometry (ids[0]).value_or (juce::Rectangle<int>());
+    }
+
+    void startCalendar()
+    {
+        app = session.launch (juce::String (VORLIX_APP_PATH), "calendar");
+        ASSERT_NE (app, nullptr);
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == defaultGhost; }, 20000))
+            << geometry().toString() << session.logFile ("calendar").loadFileAsString();
+        calendarId = session.findWindows (calendarTitle)[0];
+    }
+
+    /** Takes screenshots until `test` holds for one (painting and compositing lag behind the
+        window's geometry), and keeps the last one. */
+    juce::Image screenshotWhere (const juce::File& file, const std::function<bool (const juce::Image&)>& test)
+    {
+        juce::Image shot;
+        DesktopSession::waitFor ([&] { shot = session.screenshot (file); return shot.isValid() && test (shot); }, 15000);
+        return shot;
+    }
+
+    /** How the border looks where it lies over white: blended there, opaque where nothing blends. */
+    juce::Colour borderOverWhite() const
+    {
+        return GetParam().composited ? juce::Colours::white.overlaidWith (baseColour) : baseColour.withAlpha (1.0f);
+    }
+
+    DesktopSession session;
+    std::unique_ptr<ChildProcess> windowManager, compositor, below, app;
+    juce::String belowId, calendarId;
+};
+
+TEST_P (DesktopEndToEnd, GhostShowsTheWindowBelowAndBehavesAsADesktopWidget)
+{
+    startCalendar();
+    const auto inside = defaultGhost.getTopLeft() + juce::Point<int> (60, 60);
+    const auto border = juce::Point<int> (defaultGhost.getX() + 1, defaultGhost.getCentreY());
+    const auto labelArea = juce::Rectangle<int> (40, 8).withCentre (defaultGhost.getCentre());
+
+    const auto looksRight = [&] (const juce::Image& shot) {
+        const bool labelDrawn = [&] {
+            for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)
+                for (int x = labelArea.getX(); x < labelArea.getRight(); ++x)
+                    if (near (shot.getPixelAt (x, y), baseColour.withAlpha (1.0f), 60))
+                        return true;
+            return false;
+        }();
+        return near (shot.getPixelAt (inside.x, inside.y), juce::Colours::white, 6)
+               && near (shot.getPixelAt (border.x, border.y), borderOverWhite(), 12) && labelDrawn;
+    };
+    const auto shot = screenshotWhere (screenshotFile (GetParam(), "ghost"), looksRight);
+    ASSERT_TRUE (shot.isValid());
+    EXPECT_TRUE (near (shot.getPixelAt (inside.x, inside.y), juce::Colours::white, 6))
+        << "the ghost's inside must show the white window below, not " << shot.getPixelAt (inside.x, inside.y).toDisplayString (false);
+    EXPECT_TRUE (near (shot.getPixelAt (border.x, border.y), borderOverWhite(), 12))
+        << "border " << shot.getPixelAt (border.x, border.y).toDisplayString (false);
+    EXPECT_TRUE (looksRight (shot)) << "the label is drawn in the base colour";
+
+    // Appearing took no focus from the window the user works in.
+    EXPECT_EQ (focusedWindow(), belowId);
+
+    const auto props = session.xprop ({ "-id", calendarId });
+    EXPECT_TRUE (props.contains ("_NET_WM_NAME(UTF8_STRING) = \"VORLIX Calendar\"")) << props;
+    EXPECT_TRUE (props.contains ("WM_CLASS(STRING) = \"vorlixlabs.calendar\", \"VORLIX Calendar\"")) << props;
+    EXPECT_TRUE (props.contains ("_NET_WM_ICON(CARDINAL)")) << props;
+    const auto state = props.fromFirstOccurrenceOf ("_NET_WM_STATE(ATOM) =", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    for (auto* s : { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" })
+        EXPECT_TRUE (state.contains (s)) << s << " in " << state;
+    EXPECT_TRUE (state.contains ("_NET_WM_STATE_STICKY") || props.contains ("_NET_WM_DESKTOP(CARDINAL) = 4294967295"))
+        << "on every workspace: " << props;
+
+    // The user brings the window below to the front: the ghost stays above it.
+    session.xdotool ({ "windowactivate", belowId });
+    session.xdotool ({ "windowraise", belowId });
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return focusedWindow() == belowId; }, 10000));
+    const auto raised = screenshotWhere (screenshotFile (GetParam(), "ghost-after-activation"), looksRight);
+    EXPECT_TRUE (near (raised.getPixelAt (border.x, border.y), borderOverWhite(), 12))
+        << "the ghost went under the activated window: " << raised.getPixelAt (border.x, border.y).toDisplayString (false);
+}
+
+TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFocusForTyping)
+{
+    PersistentState state;
+    state.settings.borderEnabled = false;
+    ASSERT_TRUE (SettingsStore (settingsFile()).save (state));
+    startCalendar();
+
+    // A click beside the label reaches the window below, from the very first ghost on.
+    const auto beside = defaultGhost.getTopLeft() + juce::Point<int> (40, 40);
+    session.click (beside);
+    const auto pressLine = "press " + juce::String (beside.x) + " " + juce::String (beside.y);
+    EXPECT_TRUE (DesktopSession::waitFor ([&] { return session.logFile ("below").loadFileAsString().contains (pressLine); }, 10000))
+        << session.logFile ("below").loadFileAsString();
+    EXPECT_EQ (geometry(), defaultGhost) << "a click beside the label must not wake the ghost";
+
+    // The label wakes it; the full window's corners are clear where a compositor blends them.
+    session.movePointer (defaultGhost.getCentre() + juce::Point<int> (1, 0));
+    session.movePointer (defaultGhost.getCentre());
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == defaultFull; }, 10000)) << geometry().toString();
+
+    const auto today = currentLocalDate();
+    MonthGrid grid;
+    grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
+    grid.year = today.year;
+    grid.month = today.month;
+    session.click (defaultFull.getPosition() + grid.dayCell (15).getCentre() + juce::Point<int> (328, 118));
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return focusedWindow() == calendarId; }, 10000))
+        << "a click on a day gives the calendar the focus, not " << focusedWindow() << " (calendar " << calendarId
+        << ", below " << belowId << ")";
+    session.xdotool ({ "type", "--delay", "40", "Desk" });
+    EXPECT_TRUE (DesktopSession::waitFor ([&] { return memoFile().loadFileAsString().contains ("\"text\": \"Desk\""); }, 10000))
+        << memoFile().loadFileAsString();
+
+    const auto corner = defaultFull.getBottomLeft() - juce::Point<int> (0, 1);
+    const auto shot = session.screenshot (screenshotFile (GetParam(), "calendar"));
+    ASSERT_TRUE (shot.isValid());
+    if (GetParam().composited)
+        EXPECT_TRUE (near (shot.getPixelAt (corner.x, corner.y), juce::Colours::white, 6))
+            << "rounded corner " << shot.getPixelAt (corner.x, corner.y).toDisplayString (false);
+    else
+        EXPECT_FALSE (near (shot.getPixelAt (corner.x, corner.y), juce::Colours::black, 12)) << "no black corner";
+}
+
+INSTANTIATE_TEST_SUITE_P (Desktops, DesktopEndToEnd, ::testing::ValuesIn (desktops),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+} // namespace
+} // namespace VORLIX::test
