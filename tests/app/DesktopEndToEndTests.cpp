@@ -68,7 +68,16 @@ protected:
                                   juce::String (belowArea.getX()), juce::String (belowArea.getY()),
                                   juce::String (belowArea.getWidth()), juce::String (belowArea.getHeight()) },
                                 "below");
-        ASSERT_TRUE (DesktopSession::waitFor ([&] { return ! session.findWindows (belowTitle).isEmpty(); }, 20000));
+        // A window manager that is still taking in the windows it found at its start can miss a
+        // window mapped in that moment; mapping it again is what a user's launcher would do.
+        ASSERT_TRUE (DesktopSession::waitFor ([&] {
+            if (! session.findWindows (belowTitle).isEmpty())
+                return true;
+            for (const auto& id : juce::StringArray::fromLines (session.xdotool ({ "search", "--name", belowTitle })))
+                if (id.trim().isNotEmpty())
+                    session.xdotool ({ "windowmap", id.trim() });
+            return false;
+        }, 20000));
         belowId = session.findWindows (belowTitle)[0];
         // The user is working in the window below: it has the focus before the calendar starts.
         session.xdotool ({ "windowactivate", belowId });
@@ -188,7 +197,18 @@ TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFo
     grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
     grid.year = today.year;
     grid.month = today.month;
+    // The memo opens below the grids: the window's lowest part changes when it is up.
+    const auto memoArea = defaultFull.withTrimmedTop (defaultFull.getHeight() * 4 / 5).reduced (20, 10);
+    const auto closed = session.screenshot().getClippedImage (memoArea);
     session.click (defaultFull.getPosition() + grid.dayCell (15).getCentre() + juce::Point<int> (328, 118));
+    ASSERT_TRUE (DesktopSession::waitFor ([&] {
+        const auto now = session.screenshot().getClippedImage (memoArea);
+        for (int y = 0; y < now.getHeight(); y += 2)
+            for (int x = 0; x < now.getWidth(); x += 2)
+                if (now.getPixelAt (x, y) != closed.getPixelAt (x, y))
+                    return true;
+        return false;
+    }, 10000)) << "the memo did not open";
     ASSERT_TRUE (DesktopSession::waitFor ([&] { return focusedWindow() == calendarId; }, 10000))
         << "a click on a day gives the calendar the focus, not " << focusedWindow() << " (calendar " << calendarId
         << ", below " << belowId << ")";
