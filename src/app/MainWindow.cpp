@@ -34,8 +34,8 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
     engine = std::make_unique<Engine> (*this, DefaultPlacement::descriptorFor (identity, displays), std::move (environment));
 
     bindActions();
-    cornerDragReporter.began = [this] { engine->beginUserMove(); };
-    cornerDragReporter.ended = [this] { engine->endUserMove(); };
+    cornerDragReporter.began = [this] { setUserMoving (true); };
+    cornerDragReporter.ended = [this] { setUserMoving (false); };
 
     commandManager.registerAllCommandsForTarget (this);
     addKeyListener (commandManager.getKeyMappings());
@@ -91,8 +91,8 @@ void MainWindow::bindActions()
     a.settingsChanged = [this] (Settings s) { engine->applySettings (s); };
     a.pointerEntered = [this] (juce::Point<int> p) { engine->pointerEntered (p); };
     a.pointerLeft = [this] { engine->pointerLeft(); };
-    a.moveStarted = [this] { engine->beginUserMove(); };
-    a.moveEnded = [this] { engine->endUserMove(); };
+    a.moveStarted = [this] { setUserMoving (true); };
+    a.moveEnded = [this] { setUserMoving (false); };
     content->actions = std::move (a);
 }
 
@@ -142,8 +142,36 @@ void MainWindow::reportBoundsChange()
 {
     // Applying resize limits can move or resize the window on the framework's side; that is the
     // engine's own doing and must not be taken for the user placing the window.
-    if (engine != nullptr && ! changingResizability)
-        engine->windowBoundsChanged();
+    if (engine == nullptr || changingResizability)
+        return;
+
+    if (userMoving)
+    {
+        requestedBounds = getBounds();
+    }
+    else if (requestedBounds.has_value() && getBounds() != *requestedBounds)
+    {
+        // Not the user's doing: a window manager that took the window in at a place of its own
+        // choosing (openbox does so now and then when the window appears as it starts). Ask for
+        // the engine's place once; a place the window manager insists on is not a user move.
+        if (! requestedBoundsReasserted)
+        {
+            requestedBoundsReasserted = true;
+            const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
+            setBounds (*requestedBounds);
+        }
+        return;
+    }
+    engine->windowBoundsChanged();
+}
+
+void MainWindow::setUserMoving (bool moving)
+{
+    userMoving = moving;
+    if (moving)
+        engine->beginUserMove();
+    else
+        engine->endUserMove();
 }
 
 void MainWindow::visibilityChanged()
@@ -204,7 +232,12 @@ bool MainWindow::perform (const juce::ApplicationCommandTarget::InvocationInfo& 
 //==============================================================================
 juce::Rectangle<int> MainWindow::windowBounds() const { return getBounds(); }
 
-void MainWindow::setWindowBounds (juce::Rectangle<int> bounds) { setBounds (bounds); }
+void MainWindow::setWindowBounds (juce::Rectangle<int> bounds)
+{
+    requestedBounds = bounds;
+    requestedBoundsReasserted = false;
+    setBounds (bounds);
+}
 
 juce::Image MainWindow::captureWindowSnapshot()
 {

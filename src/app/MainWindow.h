@@ -81,6 +81,7 @@ private:
     void updateShapes();
     void compositorChanged (bool active);
     void reportBoundsChange();
+    void setUserMoving (bool moving);
 
     MemberIdentity identity;
     X11Connection x11;
@@ -102,6 +103,11 @@ private:
     };
     CornerDragReporter cornerDragReporter;
     bool changingResizability = false; // the engine's own request, not a move or resize by the user
+    bool userMoving = false;           // a drag of the header or the resize corner is under way
+    /** Where the engine last placed the window; a different place reported outside a user's drag is
+        the window manager's doing (placing the window as it takes it in), asked back once. */
+    std::optional<juce::Rectangle<int>> requestedBounds;
+    bool requestedBoundsReasserted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -7,6 +7,7 @@
 #include "support/DesktopSession.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
 
 namespace VORLIX::test
 {
@@ -227,6 +228,42 @@ TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFo
 }
 
 INSTANTIATE_TEST_SUITE_P (Desktops, DesktopEndToEnd, ::testing::ValuesIn (desktops),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+using CompositorSwitch = DesktopEndToEnd;
+
+TEST_P (CompositorSwitch, TheGhostFollowsACompositorThatStartsAndStopsWhileItRuns)
+{
+    startCalendar();
+    const auto labelArea = juce::Rectangle<int> (60, 20).withCentre (defaultGhost.getCentre());
+    const auto inside = defaultGhost.getTopLeft() + juce::Point<int> (60, 60);
+    const juce::Colour chip (0xFF20242Cu);
+    const auto showsChip = [&] (const juce::Image& shot) {
+        for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)
+            for (int x = labelArea.getX(); x < labelArea.getRight(); ++x)
+                if (near (shot.getPixelAt (x, y), chip, 4))
+                    return true;
+        return false;
+    };
+    const auto insideIsWhite = [&] (const juce::Image& shot) { return near (shot.getPixelAt (inside.x, inside.y), juce::Colours::white, 6); };
+
+    auto shot = screenshotWhere (screenshotFile (GetParam(), "switch-shaped"), [&] (auto& i) { return showsChip (i) && insideIsWhite (i); });
+    EXPECT_TRUE (showsChip (shot) && insideIsWhite (shot)) << "no compositor yet: cut to border and label on its chip";
+
+    compositor = session.launch (juce::StringArray { "xcompmgr" }, "compositor");
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return session.selectionHasOwner ("_NET_WM_CM_S0"); }, 30000));
+    shot = screenshotWhere (screenshotFile (GetParam(), "switch-composited"), [&] (auto& i) { return ! showsChip (i) && insideIsWhite (i); });
+    EXPECT_TRUE (! showsChip (shot) && insideIsWhite (shot)) << "a compositor started: translucent, without the chip";
+
+    compositor->signal (SIGTERM);
+    compositor->waitForExit (10000);
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return ! session.selectionHasOwner ("_NET_WM_CM_S0"); }, 30000));
+    shot = screenshotWhere (screenshotFile (GetParam(), "switch-shaped-again"), [&] (auto& i) { return showsChip (i) && insideIsWhite (i); });
+    EXPECT_TRUE (showsChip (shot) && insideIsWhite (shot)) << "the compositor stopped: cut to its shape again";
+}
+
+INSTANTIATE_TEST_SUITE_P (Desktops, CompositorSwitch, ::testing::Values (desktops[0]),
                           [] (const auto& info) { return std::string (info.param.name); });
 
 } // namespace

@@ -168,6 +168,28 @@ TEST_F (MainWindowTest, WithoutACompositorTheGhostIsCutToWhatItDrawsAndEveryOthe
     EXPECT_FALSE (window->currentBoundingRegion().has_value());
 }
 
+TEST_F (MainWindowTest, APlaceTheWindowManagerImposesIsAskedBackOnceAndNeverTakenForAUserMove)
+{
+    window->setWindowResizable (false);
+    const juce::Rectangle<int> placed { 300, 200, 320, 350 };
+    window->setWindowBounds (placed);
+    const auto ghostBefore = window->getEngine()->persistentState().ghost;
+
+    // The framework reports a place the engine did not ask for, outside any drag by the user.
+    window->setBounds (placed.withPosition (0, 0));
+    EXPECT_EQ (window->getBounds(), placed) << "asked back once";
+
+    window->setBounds (placed.withPosition (5, 5));
+    EXPECT_EQ (window->getBounds(), placed.withPosition (5, 5)) << "a place the manager insists on is left alone";
+    const auto after = window->getEngine()->persistentState().ghost;
+    EXPECT_EQ (after.bounds, ghostBefore.bounds) << "and not recorded as the user's placement";
+
+    // The engine's next request counts again.
+    window->setWindowBounds (placed);
+    window->setBounds (placed.withPosition (0, 0));
+    EXPECT_EQ (window->getBounds(), placed);
+}
+
 TEST_F (MainWindowTest, SnapshotCoversTheContentAndIsNullWhenEmpty)
 {
     window->setWindowResizable (false);
