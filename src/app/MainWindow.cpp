@@ -9,6 +9,9 @@ namespace VORLIX
 
 namespace
 {
+// Long enough for a window manager to act on a request, short enough not to be noticed.
+constexpr int readBackDelayMs = 300;
+
 void requestApplicationQuit()
 {
     if (auto* app = juce::JUCEApplication::getInstance())
@@ -27,6 +30,9 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
     content = new VORLIXContent (identity.memoFile);
     content->setDesktopComposited (compositor.isActive());
     compositor.onChange = [this] (bool active) { compositorChanged (active); };
+    watch.onTakenIn = [this] { shape.resend(); };
+    watch.onPointerLeft = [this] { pointerLeftWindow(); };
+    readBack.due = [this] { adoptActualBounds(); };
     setContentOwned (content, false);
     content->addMouseListener (this, true);
 
@@ -42,7 +48,9 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
 
     engine->start();
     hints.apply (getPeer(), identity);
+    watch.follow (getPeer());
     setVisible (true);
+    readBack.startTimer (readBackDelayMs);
     updateShapes();
 }
 
@@ -159,6 +167,7 @@ void MainWindow::reportBoundsChange()
             requestedBoundsReasserted = true;
             const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
             setBounds (*requestedBounds);
+            readBack.startTimer (readBackDelayMs);
         }
         return;
     }
@@ -237,6 +246,8 @@ void MainWindow::setWindowBounds (juce::Rectangle<int> bounds)
     requestedBounds = bounds;
     requestedBoundsReasserted = false;
     setBounds (bounds);
+    // Some window managers (Wayland compositors through XWayland) ignore a request without a word.
+    readBack.startTimer (readBackDelayMs);
 }
 
 juce::Image MainWindow::captureWindowSnapshot()
@@ -299,7 +310,37 @@ void MainWindow::setWindowResizable (bool resizable)
 
 bool MainWindow::pointerIsInsideWindow() const
 {
-    return content != nullptr && content->pointerIsInsideActiveHitArea();
+    if (content == nullptr)
+        return false;
+    // After the window system said the pointer left, a position that has not changed since is a
+    // stale answer (XWayland repeats the last position inside the window once the pointer is over
+    // a Wayland surface). A ghost cut to its shape is the exception: there the window system's
+    // region is smaller than the hit area on purpose, so that clicks reach the window below.
+    if (! shape.currentBounding().has_value() && watch.pointerHasLeft() && pointerScreenPosition() == pointerWhenLeft)
+        return false;
+    return content->pointerIsInsideActiveHitArea();
+}
+
+void MainWindow::pointerLeftWindow()
+{
+    pointerWhenLeft = pointerScreenPosition();
+    if (engine != nullptr && ! pointerIsInsideWindow())
+        engine->pointerLeft();
+}
+
+void MainWindow::adoptActualBounds()
+{
+    const auto physical = watch.actualBounds();
+    const auto* peer = getPeer();
+    if (physical.isEmpty() || peer == nullptr || userMoving)
+        return;
+    const auto actual = (physical.toDouble() / peer->getPlatformScaleFactor()).toNearestInt();
+    if (actual == getBounds())
+        return;
+    // Where the window manager insists on a place, the window's own idea of where it is must
+    // follow, or its hit test and the pointer checks would look at the wrong part of the screen.
+    const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
+    setBounds (actual);
 }
 
 juce::Point<int> MainWindow::pointerScreenPosition() const
@@ -331,6 +372,7 @@ void MainWindow::updateShapes()
     }
 
     hints.apply (getPeer(), identity);
+    watch.follow (getPeer());
     shape.apply (getPeer(), input, std::move (bounding));
 }
 

@@ -6,6 +6,7 @@
 #include "app/X11Connection.h"
 #include "app/X11WindowHints.h"
 #include "app/X11WindowShape.h"
+#include "app/X11WindowWatch.h"
 #include "ghost/Engine.h"
 #include "ghost/EngineEnvironment.h"
 
@@ -82,12 +83,16 @@ private:
     void compositorChanged (bool active);
     void reportBoundsChange();
     void setUserMoving (bool moving);
+    void pointerLeftWindow();
+    void adoptActualBounds();
 
     MemberIdentity identity;
     X11Connection x11;
     CompositorWatch compositor { x11 };
     X11WindowShape shape { x11 };
     X11WindowHints hints { x11 };
+    X11WindowWatch watch { x11 };
+    juce::Point<int> pointerWhenLeft; // the polled position when the window system said the pointer left
 
     VORLIXContent* content = nullptr;
     std::unique_ptr<Engine> engine;
@@ -102,6 +107,15 @@ private:
         void mouseUp (const juce::MouseEvent&) override { if (ended) ended(); }
     };
     CornerDragReporter cornerDragReporter;
+
+    /** Reads the window's real place back from the server a moment after the last request, when
+        the window manager has had its say. */
+    struct ReadBack : public juce::Timer
+    {
+        std::function<void()> due;
+        void timerCallback() override { stopTimer(); if (due) due(); }
+    };
+    ReadBack readBack;
     bool changingResizability = false; // the engine's own request, not a move or resize by the user
     bool userMoving = false;           // a drag of the header or the resize corner is under way
     /** Where the engine last placed the window; a different place reported outside a user's drag is

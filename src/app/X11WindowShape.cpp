@@ -83,15 +83,11 @@ bool sameRegion (const std::optional<juce::RectangleList<int>>& a, const std::op
 }
 } // namespace
 
-X11WindowShape::X11WindowShape (X11Connection& connection) : x11 (connection)
-{
-    handlerId = x11.addEventHandler ([this] (const void* e) { handle (e); });
-}
+X11WindowShape::X11WindowShape (X11Connection& connection) : x11 (connection) {}
 
 X11WindowShape::~X11WindowShape()
 {
     stopTimer();
-    x11.removeEventHandler (handlerId);
 }
 
 void X11WindowShape::apply (juce::ComponentPeer* peer,
@@ -120,32 +116,10 @@ void X11WindowShape::timerCallback()
         stopTimer();
 }
 
-void X11WindowShape::handle (const void* event)
+void X11WindowShape::resend()
 {
-#if JUCE_LINUX || JUCE_BSD
-    const auto& e = *static_cast<const XEvent*> (event);
-    const bool ours = (e.type == ReparentNotify && e.xreparent.window == (::Window) window)
-                      || (e.type == MapNotify && e.xmap.window == (::Window) window);
-    // A window manager that has just taken the window in copies its shapes to the frame only on
-    // a change it is told of after that moment.
-    if (ours && window != 0)
+    if (window != 0)
         send();
-#else
-    juce::ignoreUnused (event);
-#endif
-}
-
-void X11WindowShape::watch (juce::pointer_sized_uint newWindow)
-{
-#if JUCE_LINUX || JUCE_BSD
-    if (newWindow == watchedWindow)
-        return;
-    // Structure events may be selected by every client; the framework's own selection is untouched.
-    XSelectInput (static_cast<::Display*> (x11.display()), (::Window) newWindow, StructureNotifyMask);
-    watchedWindow = newWindow;
-#else
-    juce::ignoreUnused (newWindow);
-#endif
 }
 
 bool X11WindowShape::send()
@@ -163,7 +137,6 @@ bool X11WindowShape::send()
     trappedErrorCode = 0;
     const auto previousHandler = XSetErrorHandler (trapError);
 
-    watch (window);
     sendInput (dpy, xWindow, lastInput, scale);
     sendBounding (dpy, xWindow, lastBounding);
 
@@ -172,8 +145,6 @@ bool X11WindowShape::send()
     XSync (dpy, False);
     XSetErrorHandler (previousHandler);
     inEffect = trappedErrorCode == 0;
-    if (! inEffect)
-        watchedWindow = 0; // the selection failed with the rest
     x11.dispatchSoon();
     return inEffect;
 #else

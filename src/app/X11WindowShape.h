@@ -16,8 +16,8 @@ namespace VORLIX
     window, its bounding shape cuts it to what the ghost draws, so the desktop shows through.
 
     Window managers copy a client's shapes to their frame only when told of a change after they
-    manage the window, so both shapes are sent again whenever the window is reparented or mapped.
-    Elsewhere than on X11 nothing is needed and nothing is sent. */
+    manage the window, so both shapes are sent again (`resend`) whenever the window is reparented or
+    mapped. Elsewhere than on X11 nothing is needed and nothing is sent. */
 class X11WindowShape : private juce::Timer
 {
 public:
@@ -34,20 +34,19 @@ public:
                 std::optional<juce::Rectangle<int>> input,
                 std::optional<juce::RectangleList<int>> bounding);
 
+    /** Sends the current shapes once more. */
+    void resend();
+
     /** What was last asked for, for tests. */
     std::optional<juce::Rectangle<int>> currentInput() const noexcept { return lastInput; }
     std::optional<juce::RectangleList<int>> currentBounding() const noexcept { return lastBounding; }
 
 private:
     bool send();
-    void watch (juce::pointer_sized_uint newWindow);
-    void handle (const void* event);
     void timerCallback() override;
 
     X11Connection& x11;
-    int handlerId = 0;
     juce::pointer_sized_uint window = 0;
-    juce::pointer_sized_uint watchedWindow = 0;
     double scale = 1.0;
     std::optional<juce::Rectangle<int>> lastInput;
     std::optional<juce::RectangleList<int>> lastBounding;

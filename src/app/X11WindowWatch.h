@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/X11Connection.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <functional>
+
+namespace VORLIX
+{
+
+/** Follows what the X server says about the window, beside what the framework makes of it: when a
+    window manager takes it in, where it really is, and whether the pointer has crossed into or out
+    of it.
+
+    The crossing events matter under XWayland: once the pointer leaves for a Wayland surface, the
+    server keeps answering the last position inside the window to every query, and only the leave
+    event tells the truth. Elsewhere than on X11 nothing is reported. */
+class X11WindowWatch
+{
+public:
+    explicit X11WindowWatch (X11Connection& connection);
+    ~X11WindowWatch();
+
+    X11WindowWatch (const X11WindowWatch&) = delete;
+    X11WindowWatch& operator= (const X11WindowWatch&) = delete;
+
+    /** Starts following the peer's window (again, when the framework made a new one). */
+    void follow (juce::ComponentPeer* peer);
+
+    /** Reparented or mapped: a window manager has just taken the window in. */
+    std::function<void()> onTakenIn;
+    /** The pointer left the window (not for one of its own child windows). */
+    std::function<void()> onPointerLeft;
+
+    /** True after a leave event until the next enter event. */
+    bool pointerHasLeft() const noexcept { return left; }
+
+    /** Where the window really is on the screen, in physical pixels; empty when it cannot be asked. */
+    juce::Rectangle<int> actualBounds() const;
+
+    /** Whether the X server is XWayland, that is, whether the session is a Wayland one. */
+    bool serverIsXWayland() const;
+
+private:
+    void handle (const void* event);
+
+    X11Connection& x11;
+    int handlerId = 0;
+    juce::pointer_sized_uint window = 0;
+    bool left = false;
+};
+
+} // namespace VORLIX
