@@ -334,7 +334,7 @@ void MainWindow::adoptActualBounds()
     const auto* peer = getPeer();
     if (physical.isEmpty() || peer == nullptr || userMoving)
         return;
-    const auto actual = (physical.toDouble() / peer->getPlatformScaleFactor()).toNearestInt();
+    const auto actual = (physical.toDouble() / physicalScale()).toNearestInt();
     if (actual == getBounds())
         return;
     // Where the window manager insists on a place, the window's own idea of where it is must
@@ -366,14 +366,21 @@ void MainWindow::updateShapes()
     std::optional<juce::RectangleList<int>> bounding;
     if (ghost && ! compositor.isActive())
     {
-        const auto scale = getPeer() != nullptr ? getPeer()->getPlatformScaleFactor() : 1.0;
+        const auto scale = physicalScale();
         bounding = GhostShape::region (content->getLocalBounds(), settings, content->ghostLabelHitBounds(), scale);
         bounding->offsetAll ((content->getPosition().toDouble() * scale).roundToInt());
     }
 
     hints.apply (getPeer(), identity);
     watch.follow (getPeer());
-    shape.apply (getPeer(), input, std::move (bounding));
+    shape.apply (getPeer(), input, std::move (bounding), physicalScale());
+}
+
+double MainWindow::physicalScale() const
+{
+    // The desktop's own scale and the one the application adds on top of it.
+    const auto platform = getPeer() != nullptr ? getPeer()->getPlatformScaleFactor() : 1.0;
+    return platform * static_cast<double> (getDesktopScaleFactor());
 }
 
 void MainWindow::compositorChanged (bool active)

@@ -81,6 +81,7 @@ private:
     bool contentAccepts (juce::Point<int> contentPoint) const;
     void updateShapes();
     void compositorChanged (bool active);
+    double physicalScale() const;
     void reportBoundsChange();
     void setUserMoving (bool moving);
     void pointerLeftWindow();

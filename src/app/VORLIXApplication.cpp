@@ -1,4 +1,5 @@
 #include "app/VORLIXApplication.h"
+#include "app/X11DesktopScale.h"
 
 #include <cstdio>
 
@@ -50,7 +51,21 @@ void VORLIXApplication::initialise (const juce::String&)
     }
 #endif
     terminationWatcher = std::make_unique<TerminationWatcher> ([this] { systemRequestedQuit(); });
+    applyDesktopScale();
     mainWindow = std::make_unique<MainWindow> (identity, EngineEnvironment::system());
+}
+
+void VORLIXApplication::applyDesktopScale()
+{
+#if ! JUCE_MAC
+    // The framework already scales by what it finds itself (a scaling factor in the desktop's
+    // settings, the monitor's size); only what the resources ask for beyond that is added.
+    const auto wanted = X11DesktopScale::ofCurrentDisplay();
+    const auto* primary = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const auto platform = primary != nullptr ? primary->scale : 1.0;
+    if (wanted.has_value() && *wanted > platform * 1.01)
+        juce::Desktop::getInstance().setGlobalScaleFactor (static_cast<float> (*wanted / platform));
+#endif
 }
 
 void VORLIXApplication::shutdown()

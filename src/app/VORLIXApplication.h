@@ -27,6 +27,7 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
 
 private:
+    void applyDesktopScale();
     const MemberIdentity identity;
     std::unique_ptr<NamedLock> instanceLock;
     std::unique_ptr<TerminationWatcher> terminationWatcher;

@@ -92,10 +92,10 @@ X11WindowShape::~X11WindowShape()
 
 void X11WindowShape::apply (juce::ComponentPeer* peer,
                             std::optional<juce::Rectangle<int>> input,
-                            std::optional<juce::RectangleList<int>> bounding)
+                            std::optional<juce::RectangleList<int>> bounding,
+                            double peerScale)
 {
     const auto handle = peer != nullptr ? (juce::pointer_sized_uint) peer->getNativeHandle() : 0;
-    const auto peerScale = peer != nullptr ? peer->getPlatformScaleFactor() : 1.0;
     if (inEffect && handle == window && input == lastInput && sameRegion (bounding, lastBounding) && peerScale == scale)
         return;
 

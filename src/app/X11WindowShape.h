@@ -29,10 +29,11 @@ public:
 
     /** `input` in logical window coordinates: an empty optional means the whole window takes input,
         an empty rectangle means no point does. `bounding` in physical pixels: an empty optional
-        means the whole window is shown. */
+        means the whole window is shown. `scale` turns logical pixels into the window's physical ones. */
     void apply (juce::ComponentPeer* peer,
                 std::optional<juce::Rectangle<int>> input,
-                std::optional<juce::RectangleList<int>> bounding);
+                std::optional<juce::RectangleList<int>> bounding,
+                double scale);
 
     /** Sends the current shapes once more. */
     void resend();

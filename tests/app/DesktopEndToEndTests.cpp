@@ -27,6 +27,7 @@ struct Desktop
     juce::StringArray windowManager;
     juce::StringArray compositor; // empty: none, or the window manager's own
     bool composited;
+    int scale = 1; // the desktop's display scale, asked for through its X resources
 };
 
 std::ostream& operator<< (std::ostream& os, const Desktop& d) { return os << d.name; }
@@ -36,6 +37,8 @@ const Desktop desktops[] = {
     { "openbox_xcompmgr", { "openbox", "--sm-disable" }, { "xcompmgr" }, true },
     // xfwm4 reads its settings over a session bus and composites only with one.
     { "xfwm4_compositor", { "dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable" }, {}, true },
+    // A HiDPI screen: the same logical desktop of 1920 x 1080 at twice the pixels.
+    { "openbox_2x", { "openbox", "--sm-disable" }, {}, false, 2 },
 };
 
 juce::File screenshotFile (const Desktop& d, const juce::String& what)
@@ -56,6 +59,10 @@ protected:
     {
         ASSERT_TRUE (session.isReady());
         const auto& d = GetParam();
+        if (d.scale != 1)
+        {
+            ASSERT_TRUE (session.setResources ("Xft.dpi:\t" + juce::String (96 * d.scale) + "\n"));
+        }
         windowManager = session.launch (d.windowManager, "window-manager");
         ASSERT_NE (windowManager, nullptr);
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return session.xprop ({ "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 30000))
@@ -66,8 +73,8 @@ protected:
                    d.composited) << "compositor state";
 
         below = session.launch ({ juce::String (VORLIX_TEST_BINARY_DIR) + "/BelowWindowWorker", belowTitle,
-                                  juce::String (belowArea.getX()), juce::String (belowArea.getY()),
-                                  juce::String (belowArea.getWidth()), juce::String (belowArea.getHeight()) },
+                                  juce::String (belowPx.getX()), juce::String (belowPx.getY()),
+                                  juce::String (belowPx.getWidth()), juce::String (belowPx.getHeight()) },
                                 "below");
         // A window manager that is still taking in the windows it found at its start can miss a
         // window mapped in that moment; mapping it again is what a user's launcher would do.
@@ -100,7 +107,7 @@ protected:
     {
         app = session.launch (juce::String (VORLIX_APP_PATH), "calendar");
         ASSERT_NE (app, nullptr);
-        ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == defaultGhost; }, 20000))
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == ghostPx; }, 20000))
             << geometry().toString() << session.logFile ("calendar").loadFileAsString();
         calendarId = session.findWindows (calendarTitle)[0];
     }
@@ -120,7 +127,11 @@ protected:
         return GetParam().composited ? juce::Colours::white.overlaidWith (baseColour) : baseColour.withAlpha (1.0f);
     }
 
-    DesktopSession session;
+    // Where things are on the screen, in its physical pixels.
+    const int scale = GetParam().scale;
+    const juce::Rectangle<int> ghostPx = defaultGhost * scale, fullPx = defaultFull * scale, belowPx = belowArea * scale;
+
+    DesktopSession session { juce::StringArray { "-screen", "0", juce::String (1920 * scale) + "x" + juce::String (1080 * scale) + "x24" } };
     std::unique_ptr<ChildProcess> windowManager, compositor, below, app;
     juce::String belowId, calendarId;
 };
@@ -128,9 +139,9 @@ protected:
 TEST_P (DesktopEndToEnd, GhostShowsTheWindowBelowAndBehavesAsADesktopWidget)
 {
     startCalendar();
-    const auto inside = defaultGhost.getTopLeft() + juce::Point<int> (60, 60);
-    const auto border = juce::Point<int> (defaultGhost.getX() + 1, defaultGhost.getCentreY());
-    const auto labelArea = juce::Rectangle<int> (40, 8).withCentre (defaultGhost.getCentre());
+    const auto inside = ghostPx.getTopLeft() + juce::Point<int> (60, 60);
+    const auto border = juce::Point<int> (ghostPx.getX() + 1, ghostPx.getCentreY());
+    const auto labelArea = juce::Rectangle<int> (40, 8).withCentre (ghostPx.getCentre());
 
     const auto looksRight = [&] (const juce::Image& shot) {
         const bool labelDrawn = [&] {
@@ -150,6 +161,12 @@ TEST_P (DesktopEndToEnd, GhostShowsTheWindowBelowAndBehavesAsADesktopWidget)
     EXPECT_TRUE (near (shot.getPixelAt (border.x, border.y), borderOverWhite(), 12))
         << "border " << shot.getPixelAt (border.x, border.y).toDisplayString (false);
     EXPECT_TRUE (looksRight (shot)) << "the label is drawn in the base colour";
+
+    // The shared files speak logical pixels whatever the display's scale.
+    const auto claims = juce::JSON::parse (session.dataRoot().getChildFile ("GhostLayout/occupancy.json"));
+    ASSERT_TRUE (claims.isArray() && claims.size() == 1);
+    EXPECT_EQ (juce::Rectangle<int> ((int) claims[0]["x"], (int) claims[0]["y"], (int) claims[0]["width"], (int) claims[0]["height"]),
+               defaultGhost);
 
     // Appearing took no focus from the window the user works in.
     EXPECT_EQ (focusedWindow(), belowId);
@@ -181,17 +198,17 @@ TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFo
     startCalendar();
 
     // A click beside the label reaches the window below, from the very first ghost on.
-    const auto beside = defaultGhost.getTopLeft() + juce::Point<int> (40, 40);
+    const auto beside = ghostPx.getTopLeft() + juce::Point<int> (40, 40);
     session.click (beside);
     const auto pressLine = "press " + juce::String (beside.x) + " " + juce::String (beside.y);
     EXPECT_TRUE (DesktopSession::waitFor ([&] { return session.logFile ("below").loadFileAsString().contains (pressLine); }, 10000))
         << session.logFile ("below").loadFileAsString();
-    EXPECT_EQ (geometry(), defaultGhost) << "a click beside the label must not wake the ghost";
+    EXPECT_EQ (geometry(), ghostPx) << "a click beside the label must not wake the ghost";
 
     // The label wakes it; the full window's corners are clear where a compositor blends them.
-    session.movePointer (defaultGhost.getCentre() + juce::Point<int> (1, 0));
-    session.movePointer (defaultGhost.getCentre());
-    ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == defaultFull; }, 10000)) << geometry().toString();
+    session.movePointer (ghostPx.getCentre() + juce::Point<int> (1, 0));
+    session.movePointer (ghostPx.getCentre());
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return geometry() == fullPx; }, 10000)) << geometry().toString();
 
     const auto today = currentLocalDate();
     MonthGrid grid;
@@ -199,9 +216,9 @@ TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFo
     grid.year = today.year;
     grid.month = today.month;
     // The memo opens below the grids: the window's lowest part changes when it is up.
-    const auto memoArea = defaultFull.withTrimmedTop (defaultFull.getHeight() * 4 / 5).reduced (20, 10);
+    const auto memoArea = fullPx.withTrimmedTop (fullPx.getHeight() * 4 / 5).reduced (20, 10);
     const auto closed = session.screenshot().getClippedImage (memoArea);
-    session.click (defaultFull.getPosition() + grid.dayCell (15).getCentre() + juce::Point<int> (328, 118));
+    session.click (fullPx.getPosition() + (grid.dayCell (15).getCentre() + juce::Point<int> (328, 118)) * scale);
     ASSERT_TRUE (DesktopSession::waitFor ([&] {
         const auto now = session.screenshot().getClippedImage (memoArea);
         for (int y = 0; y < now.getHeight(); y += 2)
@@ -217,7 +234,7 @@ TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFo
     EXPECT_TRUE (DesktopSession::waitFor ([&] { return memoFile().loadFileAsString().contains ("\"text\": \"Desk\""); }, 10000))
         << memoFile().loadFileAsString();
 
-    const auto corner = defaultFull.getBottomLeft() - juce::Point<int> (0, 1);
+    const auto corner = fullPx.getBottomLeft() - juce::Point<int> (0, 1);
     const auto shot = session.screenshot (screenshotFile (GetParam(), "calendar"));
     ASSERT_TRUE (shot.isValid());
     if (GetParam().composited)
@@ -236,8 +253,8 @@ using CompositorSwitch = DesktopEndToEnd;
 TEST_P (CompositorSwitch, TheGhostFollowsACompositorThatStartsAndStopsWhileItRuns)
 {
     startCalendar();
-    const auto labelArea = juce::Rectangle<int> (60, 20).withCentre (defaultGhost.getCentre());
-    const auto inside = defaultGhost.getTopLeft() + juce::Point<int> (60, 60);
+    const auto labelArea = juce::Rectangle<int> (60, 20).withCentre (ghostPx.getCentre());
+    const auto inside = ghostPx.getTopLeft() + juce::Point<int> (60, 60);
     const juce::Colour chip (0xFF20242Cu);
     const auto showsChip = [&] (const juce::Image& shot) {
         for (int y = labelArea.getY(); y < labelArea.getBottom(); ++y)

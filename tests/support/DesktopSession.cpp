@@ -3,7 +3,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <sys/stat.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <cstring>
 
 namespace VORLIX::test
 {
@@ -52,6 +54,19 @@ juce::String DesktopSession::xprop (const juce::StringArray& arguments) const
     juce::StringArray args { "xprop" };
     args.addArray (arguments);
     return ChildProcess::run (args, environment(), 20000);
+}
+
+bool DesktopSession::setResources (const juce::String& resources) const
+{
+    ::Display* x = XOpenDisplay (xvfb.display().toRawUTF8());
+    if (x == nullptr)
+        return false;
+    const auto* text = resources.toRawUTF8();
+    XChangeProperty (x, DefaultRootWindow (x), XInternAtom (x, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (text), (int) std::strlen (text));
+    XSync (x, False);
+    XCloseDisplay (x);
+    return true;
 }
 
 bool DesktopSession::selectionHasOwner (const juce::String& selection) const

@@ -32,6 +32,9 @@ public:
     /** Runs xprop with these arguments on this display and returns what it printed. */
     juce::String xprop (const juce::StringArray& arguments) const;
 
+    /** Sets the X resources every application reads at its start (as xrdb does), e.g. "Xft.dpi:\t192\n". */
+    bool setResources (const juce::String& resources) const;
+
     /** Whether some client owns the X selection of this name (a compositor owns _NET_WM_CM_S0). */
     bool selectionHasOwner (const juce::String& selection) const;
 
