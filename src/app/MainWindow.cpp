@@ -137,6 +137,7 @@ void MainWindow::resized()
 {
     juce::DocumentWindow::resized();
     updateShapes();
+    hints.holdSize (getPeer(), (getBounds().toDouble() * physicalScale()).toNearestInt(), ! isResizable());
     reportBoundsChange();
 }
 

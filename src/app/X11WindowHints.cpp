@@ -55,6 +55,35 @@ void setClass (::Display* dpy, ::Window w, const MemberIdentity& identity)
 
 X11WindowHints::X11WindowHints (X11Connection& connection) : x11 (connection) {}
 
+void X11WindowHints::holdSize (juce::ComponentPeer* peer, juce::Rectangle<int> size, bool fixed)
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* dpy = static_cast<::Display*> (x11.display());
+    if (dpy == nullptr || peer == nullptr || peer->getNativeHandle() == nullptr || size.isEmpty())
+        return;
+    // The framework has just written its own hints on its own connection; a round trip there puts
+    // them at the server before ours arrive, so that ours are the ones that stay.
+    juce::ignoreUnused (juce::Desktop::getInstance().getMousePosition());
+
+    XSizeHints hints {};
+    hints.flags = USPosition | USSize;
+    hints.x = size.getX();
+    hints.y = size.getY();
+    hints.width = size.getWidth();
+    hints.height = size.getHeight();
+    if (fixed)
+    {
+        hints.flags |= PMinSize | PMaxSize;
+        hints.min_width = hints.max_width = size.getWidth();
+        hints.min_height = hints.max_height = size.getHeight();
+    }
+    XSetWMNormalHints (dpy, (::Window) peer->getNativeHandle(), &hints);
+    XFlush (dpy);
+#else
+    juce::ignoreUnused (peer, size, fixed);
+#endif
+}
+
 juce::Image X11WindowHints::icon()
 {
     return AppIcon::draw (64);
@@ -83,6 +112,9 @@ void X11WindowHints::apply (juce::ComponentPeer* peer, const MemberIdentity& ide
     setAtoms (dpy, w, "_NET_WM_STATE",
               { "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER" });
     setCardinal (dpy, w, "_NET_WM_DESKTOP", 0xFFFFFFFFul);
+    // A utility window is one that tiling window managers float; the framework's own type, which
+    // keeps KWin from decorating the window, stays first.
+    setAtoms (dpy, w, "_NET_WM_WINDOW_TYPE", { "_KDE_NET_WM_WINDOW_TYPE_OVERRIDE", "_NET_WM_WINDOW_TYPE_UTILITY" });
     // A user time of 0 asks the window manager not to give the window the focus when it appears.
     setCardinal (dpy, w, "_NET_WM_USER_TIME", 0);
     XSync (dpy, False);

@@ -22,6 +22,12 @@ public:
     /** Writes the hints onto the peer's window (once per native window). Call before it is shown. */
     void apply (juce::ComponentPeer* peer, const MemberIdentity& identity);
 
+    /** While the window may not be resized, tells the window manager its size is fixed (minimum =
+        maximum), so that tiling window managers float it instead of stretching it; `size` in
+        physical pixels. Call after each resize: the framework rewrites these hints when it moves
+        the window. */
+    void holdSize (juce::ComponentPeer* peer, juce::Rectangle<int> size, bool fixed);
+
     /** The window icon at the sizes taskbars and switchers ask for. */
     static juce::Image icon();
 
