@@ -177,6 +177,32 @@ void openLargeMemo (benchmark::State& state)
     }
     file.deleteFile();
 }
+/** A click on a day whose memo has the given size, the store already loaded: the day's memo goes
+    into the editor and the window is painted once. */
+void selectDayWithMemo (benchmark::State& state)
+{
+    const auto file = scratchMemoFile();
+    {
+        MemoStore writer (file);
+        writer.setText ({ 2026, 3, 7 }, memoOfSize (static_cast<int> (state.range (0))));
+        writer.save();
+    }
+    VORLIXContent content (file);
+    content.setSize (640, 700);
+    juce::Image frame (juce::Image::ARGB, 640, 700, true);
+
+    for (auto _ : state)
+    {
+        content.selectDate ({ 2026, 3, 7 });
+        paintInto (content, frame);
+        state.PauseTiming();
+        content.selectDate ({ 2026, 3, 8 });
+        state.ResumeTiming();
+    }
+    file.deleteFile();
+}
+BENCHMARK (selectDayWithMemo)->Arg (64 * 1024)->Arg (1024 * 1024)->Arg (2 * 1024 * 1024)->Arg (40 * 1000 * 1000)->Iterations (3)->Unit (benchmark::kMillisecond);
+
 /** The framework's editor given the whole memo text and painted once, as the day was opened before
     long memos were shown in part: the figure that a long memo would cost without that. */
 void editorWithWholeMemo (benchmark::State& state)

@@ -710,11 +710,13 @@ void VORLIXContent::selectDate (CalendarDate date)
     selectedDate = date;
     memoOpen = true;
     memoTitleLabel.setText (longDateText (date), juce::dontSendNotification);
-    showMemoInEditor (memoStore.textFor (date));
     showMemoStatus();
     updateMonthGrids();
     setApplicationControlsVisible (mode == ContentMode::application);
     resized();
+    // The text goes in once the editor has its size: text given to an editor without one is laid
+    // out twice, first at a width of nothing.
+    showMemoInEditor (memoStore.textFor (date));
     memoEditor.grabKeyboardFocus();
 }
 
