@@ -78,6 +78,7 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
 {
     pinButton.setClickingTogglesState (true);
     memoStore.load();
+    memoFileReadsShown = memoStore.getFileReadCount();
 
     setOpaque (false);
     setWantsKeyboardFocus (true);
@@ -110,6 +111,7 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
 VORLIXContent::~VORLIXContent()
 {
     flushPendingSave();
+    stopTimer(); // a failed last save would have scheduled a retry
 
     for (auto* child : getChildren())
         child->removeMouseListener (this);
@@ -663,8 +665,23 @@ void VORLIXContent::flushPendingSave()
     else
         saveSchedule.noteFailed (memoNow());
 
+    showMemosReadAgain();
     showMemoStatus();
     scheduleMemoSave();
+}
+
+void VORLIXContent::showMemosReadAgain()
+{
+    // A file that could not be read at the start was read by this save: the days not edited since
+    // show what it holds.
+    if (memoStore.getFileReadCount() == memoFileReadsShown)
+        return;
+    memoFileReadsShown = memoStore.getFileReadCount();
+
+    for (auto& grid : monthGrids)
+        grid.repaint();
+    if (memoOpen && selectedDate.has_value() && memoEditor.getText() != memoStore.textFor (*selectedDate))
+        showMemoInEditor (memoStore.textFor (*selectedDate));
 }
 
 void VORLIXContent::timerCallback()

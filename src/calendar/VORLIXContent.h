@@ -156,6 +156,7 @@ private:
     bool memoOpen = false;
     bool suppressTextChange = false;
     bool memoShownInPart = false;
+    int memoFileReadsShown = 0;
     MemoSaveSchedule saveSchedule;
 
 public:
@@ -207,6 +208,7 @@ private:
     void takeUnreportedEdit();
     void showMemoInEditor (const juce::String& text);
     void showMemoStatus();
+    void showMemosReadAgain();
     void scheduleMemoSave();
     double memoNow() const;
     void settingsControlChanged();

@@ -57,7 +57,9 @@ MemoStore::MemoStore (juce::File memoFile, juce::int64 fileSizeLimit)
 void MemoStore::load()
 {
     memos.clear();
+    editedSinceLoad.clear();
     fileCondition = FileCondition::replaceable;
+    ++fileReadCount;
 
     JsonReader::Options options;
     options.fileSizeLimit = sizeLimit;
@@ -120,9 +122,31 @@ bool MemoStore::keepFileAside()
     return kept;
 }
 
+bool MemoStore::readAgainBeneathEdits()
+{
+    MemoStore fresh (file, sizeLimit);
+    fresh.load();
+    if (fresh.refusesToSave())
+        return false;
+
+    for (const auto& key : editedSinceLoad)
+    {
+        if (const auto mine = memos.find (key); mine != memos.end())
+            fresh.memos[key] = mine->second;
+        else
+            fresh.memos.erase (key);
+    }
+    memos = std::move (fresh.memos);
+    fileCondition = fresh.fileCondition;
+    ++fileReadCount;
+    return true;
+}
+
 bool MemoStore::save()
 {
-    if (fileCondition == FileCondition::untouchable)
+    // The reason the file could not be read may have passed (no file handle left, a permission
+    // put right): its memos must be in the store before the store may replace it.
+    if (fileCondition == FileCondition::untouchable && ! readAgainBeneathEdits())
         return false;
 
     juce::Array<juce::var> list;
@@ -159,13 +183,20 @@ bool MemoStore::setText (const CalendarDate& date, const juce::String& text)
 {
     if (! isValidDate (date))
         return false;
+    const auto key = dateKey (date);
     if (isBlank (text))
-        return memos.erase (dateKey (date)) > 0;
-
-    auto& stored = memos[dateKey (date)];
-    if (stored == text)
-        return false;
-    stored = text;
+    {
+        if (memos.erase (key) == 0)
+            return false;
+    }
+    else
+    {
+        auto& stored = memos[key];
+        if (stored == text)
+            return false;
+        stored = text;
+    }
+    editedSinceLoad.insert (key);
     return true;
 }
 

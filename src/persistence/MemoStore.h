@@ -4,6 +4,7 @@
 
 #include <juce_core/juce_core.h>
 #include <map>
+#include <set>
 
 namespace VORLIX
 {
@@ -17,7 +18,8 @@ namespace VORLIX
       replaced, keeps a copy of its bytes aside ("memos.json.unreadable-<time>.invalid-text")
       before the first save;
     - a file that could not be read at all (too large, no permission, an I/O error, no file
-      handle left) is never replaced: every save fails while the store was loaded from it.
+      handle left) is never replaced: every save reads it again first and fails while it still
+      cannot be read; once it can, its memos are taken in beneath the days edited meanwhile.
     A save that would write a file larger than the store reads back fails as well. */
 class MemoStore
 {
@@ -36,6 +38,10 @@ public:
 
     /** True while the file found by the last load may not be replaced, so every save fails. */
     bool refusesToSave() const noexcept { return fileCondition == FileCondition::untouchable; }
+
+    /** Changes whenever memos come from the file (a load, or a save that could read the file
+        again), so that whoever shows them knows to show them afresh. */
+    int getFileReadCount() const noexcept { return fileReadCount; }
 
     juce::String textFor (const CalendarDate& date) const;
 
@@ -59,10 +65,13 @@ private:
     };
 
     bool keepFileAside();
+    bool readAgainBeneathEdits();
 
     const juce::int64 sizeLimit;
     std::map<juce::String, juce::String> memos;
+    std::set<juce::String> editedSinceLoad;
     FileCondition fileCondition = FileCondition::replaceable;
+    int fileReadCount = 0;
 };
 
 } // namespace VORLIX

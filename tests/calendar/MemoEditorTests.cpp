@@ -376,6 +376,30 @@ TEST_F (MemoEditorTest, AMemoFileThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ (memoFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
 }
 
+TEST_F (MemoEditorTest, AMemoFileReadableAgainIsTakenInBeneathTheEditsAndShown)
+{
+    const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})";
+    ASSERT_TRUE (memoFile.replaceWithText (document));
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) MemoStore::maximumFileSize + 1), 0);
+    content = std::make_unique<VORLIXContent> (memoFile);
+
+    content->selectDate (otherDay);
+    type ("typed");
+    content->selectDate (day);
+    EXPECT_EQ (content->memoEditor.getText(), "");
+    EXPECT_EQ (status(), "Auto-save failed");
+
+    // The file becomes readable: the next retry reads it before writing, and the open day shows
+    // the memo that the file held.
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) document.size()), 0);
+    ASSERT_TRUE (pumpUntil ([this] { return ! content->isMemoDirty(); }));
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_EQ (content->memoEditor.getText(), "mine");
+    EXPECT_TRUE (content->monthGrids[0].hasMemo (day) || content->monthGrids[1].hasMemo (day));
+    EXPECT_EQ (savedTextFor (day), "mine");
+    EXPECT_EQ (savedTextFor (otherDay), "typed");
+}
+
 TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
 {
     juce::String longMemo;

@@ -249,10 +249,11 @@ void withNoFileHandleLeft (const std::function<void()>& action)
 TEST_F (MemoStoreFile, AFileThatCouldNotBeReadIsNeverReplaced)
 {
     const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-01-01", "text": "the user's memo"}]})";
-    struct Case { const char* name; juce::int64 limit; std::function<void (MemoStore&)> load; };
+    using Action = std::function<void()>;
+    struct Case { const char* name; juce::int64 limit; std::function<void (const Action&)> whileUnreadable; };
     const Case cases[] = {
-        { "larger than the limit", (juce::int64) document.size() - 1, [] (MemoStore& s) { s.load(); } },
-        { "no file handle left", MemoStore::maximumFileSize, [] (MemoStore& s) { withNoFileHandleLeft ([&] { s.load(); }); } },
+        { "larger than the limit", (juce::int64) document.size() - 1, [] (const Action& a) { a(); } },
+        { "no file handle left", MemoStore::maximumFileSize, [] (const Action& a) { withNoFileHandleLeft (a); } },
     };
 
     for (const auto& c : cases)
@@ -262,16 +263,47 @@ TEST_F (MemoStoreFile, AFileThatCouldNotBeReadIsNeverReplaced)
         test::putBytes (file, document);
 
         MemoStore store (file, c.limit);
-        c.load (store);
+        c.whileUnreadable ([&] { store.load(); });
         EXPECT_TRUE (store.entries().empty()) << c.name;
         EXPECT_TRUE (store.refusesToSave()) << c.name;
 
         store.setText ({ 2026, 3, 7 }, "typed meanwhile");
-        EXPECT_FALSE (store.save()) << c.name;
-        EXPECT_FALSE (store.save()) << c.name << ": also when tried again";
+        bool saved[2] = { true, true };
+        c.whileUnreadable ([&] { saved[0] = store.save(); saved[1] = store.save(); });
+        EXPECT_FALSE (saved[0]) << c.name;
+        EXPECT_FALSE (saved[1]) << c.name << ": also when tried again";
+        EXPECT_TRUE (store.refusesToSave()) << c.name;
         EXPECT_EQ (test::contentsOf (file), document) << c.name;
         EXPECT_EQ (caseFolder.path().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.name << ": nothing set aside";
     }
+}
+
+TEST_F (MemoStoreFile, AFileReadableAgainIsTakenInBeneathTheDaysEditedMeanwhile)
+{
+    test::putBytes (memoFile, R"({"schemaVersion": 1, "memos": [)"
+                              R"({"date": "2026-01-01", "text": "from the file"}, )"
+                              R"({"date": "2026-01-02", "text": "overwritten"}, )"
+                              R"({"date": "2026-01-03", "text": "erased"}]})");
+    MemoStore store (memoFile);
+    withNoFileHandleLeft ([&] { store.load(); });
+    ASSERT_TRUE (store.refusesToSave());
+    const auto readsBefore = store.getFileReadCount();
+
+    // Days edited while the file could not be read: what the user typed there wins.
+    store.setText ({ 2026, 1, 2 }, "typed over");
+    store.setText ({ 2026, 1, 3 }, "typed");
+    store.setText ({ 2026, 1, 3 }, " ");
+    store.setText ({ 2026, 3, 7 }, "new");
+    ASSERT_TRUE (store.save());
+
+    EXPECT_FALSE (store.refusesToSave());
+    EXPECT_NE (store.getFileReadCount(), readsBefore);
+    const Entries expected { { "2026-01-01", "from the file" }, { "2026-01-02", "typed over" }, { "2026-03-07", "new" } };
+    EXPECT_EQ (store.entries(), expected);
+    MemoStore reloaded (memoFile);
+    reloaded.load();
+    EXPECT_EQ (reloaded.entries(), expected);
+    EXPECT_TRUE (setAsideFiles().isEmpty());
 }
 
 TEST_F (MemoStoreFile, ReadsFilesFarLargerThanAnyoneTypesUpToItsLimit)
