@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iostream>
 
 namespace VORLIX::test
 {
@@ -295,6 +296,45 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
         session.screenshot (screenshotFile ("memo-" + juce::String (run)));
         quitThroughCloseButton (*app, full);
     }
+}
+
+TEST_F (ApplicationEndToEnd, TypingWithoutPauseIsSavedWhileItGoesOnSoThatAKillLosesLittle)
+{
+    const auto today = currentLocalDate();
+    MonthGrid grid;
+    grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
+    grid.year = today.year;
+    grid.month = today.month;
+    const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
+
+    auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
+    ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
+    juce::Thread::sleep (300);
+    const auto full = growFromGhost (calendarTitle);
+    session.click (full.getPosition() + cell.getCentre());
+    juce::Thread::sleep (300);
+
+    // Eighty keys a few tens of milliseconds apart never leave the pause after which a save is
+    // made. The memo must reach the file while the typing goes on; the process is then killed in
+    // the middle of it.
+    const juce::String typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqr";
+    ChildProcess typist;
+    const auto typingBegan = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (typist.start ({ "xdotool", "type", "--delay", "100", typed }, session.environment()));
+    const bool savedEarly = DesktopSession::waitFor ([&] { return memoFile().existsAsFile() || ! typist.isRunning(); }, 30000);
+    ASSERT_TRUE (savedEarly);
+    EXPECT_TRUE (typist.isRunning()) << "the memo was first saved once the typing had stopped";
+    const auto firstSaveAfter = juce::Time::getMillisecondCounterHiRes() - typingBegan;
+    ASSERT_TRUE (app->kill());
+    typist.kill();
+
+    const auto memos = readJson (memoFile())["memos"];
+    ASSERT_TRUE (memos.isArray() && memos.size() == 1) << "nothing was saved while typing: " << memoFile().loadFileAsString();
+    const auto saved = memos[0]["text"].toString();
+    EXPECT_TRUE (saved.isNotEmpty());
+    EXPECT_TRUE (typed.startsWith (saved)) << saved;
+    std::cout << "typing without pause: the first save, " << juce::roundToInt (firstSaveAfter)
+              << " ms after the typing began, held " << saved.length() << " characters\n";
 }
 
 TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)
