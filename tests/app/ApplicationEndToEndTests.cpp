@@ -80,6 +80,25 @@ protected:
         return geometry (title);
     }
 
+    /** Grows the calendar from its ghost and clicks the 15th of the current month, which opens
+        that day's memo; returns the full window's rectangle. */
+    juce::Rectangle<int> openMemoOfThe15th()
+    {
+        const auto today = currentLocalDate();
+        MonthGrid grid;
+        grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
+        grid.year = today.year;
+        grid.month = today.month;
+        const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
+
+        EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
+        juce::Thread::sleep (300);
+        const auto full = growFromGhost (calendarTitle);
+        session.click (full.getPosition() + cell.getCentre());
+        juce::Thread::sleep (300);
+        return full;
+    }
+
     void quitThroughCloseButton (ChildProcess& app, juce::Rectangle<int> full)
     {
         session.click ({ full.getRight() - 46 + 17, full.getY() + 6 + 15 });
@@ -263,21 +282,12 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
 {
     const auto today = currentLocalDate();
     const CalendarDate day { today.year, today.month, 15 };
-    MonthGrid grid;
-    grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
-    grid.year = day.year;
-    grid.month = day.month;
-    const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
 
     juce::String expected = "Dentist at 9";
     for (int run = 0; run < 2; ++run)
     {
         auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
-        ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
-        juce::Thread::sleep (300);
-        const auto full = growFromGhost (calendarTitle);
-        session.click (full.getPosition() + cell.getCentre());
-        juce::Thread::sleep (300);
+        const auto full = openMemoOfThe15th();
         if (run == 0)
             session.xdotool ({ "type", "--delay", "30", expected });
         else
@@ -300,19 +310,8 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
 
 TEST_F (ApplicationEndToEnd, TypingWithoutPauseIsSavedWhileItGoesOnSoThatAKillLosesLittle)
 {
-    const auto today = currentLocalDate();
-    MonthGrid grid;
-    grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
-    grid.year = today.year;
-    grid.month = today.month;
-    const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
-
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
-    ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
-    juce::Thread::sleep (300);
-    const auto full = growFromGhost (calendarTitle);
-    session.click (full.getPosition() + cell.getCentre());
-    juce::Thread::sleep (300);
+    openMemoOfThe15th();
 
     // Eighty keys a few tens of milliseconds apart never leave the pause after which a save is
     // made. The memo must reach the file while the typing goes on; the process is then killed in
