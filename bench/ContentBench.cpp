@@ -24,6 +24,16 @@ juce::String memoOfSize (int bytes)
     return out.toString();
 }
 
+/** The scratch memo file holding one memo of the given size for `date`. */
+juce::File memoFileWith (CalendarDate date, int bytes)
+{
+    const auto file = scratchMemoFile();
+    MemoStore writer (file);
+    writer.setText (date, memoOfSize (bytes));
+    writer.save();
+    return file;
+}
+
 void paintInto (juce::Component& c, juce::Image& image)
 {
     juce::Graphics g (image);
@@ -137,12 +147,7 @@ BENCHMARK (memoSave)->Arg (1024)->Arg (1024 * 1024)->Unit (benchmark::kMilliseco
     every save writes the whole store. */
 void saveBesideLongMemo (benchmark::State& state)
 {
-    const auto file = scratchMemoFile();
-    {
-        MemoStore writer (file);
-        writer.setText ({ 2026, 3, 8 }, memoOfSize (static_cast<int> (state.range (0))));
-        writer.save();
-    }
+    const auto file = memoFileWith ({ 2026, 3, 8 }, static_cast<int> (state.range (0)));
     VORLIXContent content (file);
     content.selectDate ({ 2026, 3, 7 });
 
@@ -160,12 +165,7 @@ BENCHMARK (saveBesideLongMemo)->Arg (40 * 1000 * 1000)->Unit (benchmark::kMillis
     is built, then the day is clicked and the window painted once, as the user sees it. */
 void openLargeMemo (benchmark::State& state)
 {
-    const auto file = scratchMemoFile();
-    {
-        MemoStore writer (file);
-        writer.setText ({ 2026, 3, 7 }, memoOfSize (static_cast<int> (state.range (0))));
-        writer.save();
-    }
+    const auto file = memoFileWith ({ 2026, 3, 7 }, static_cast<int> (state.range (0)));
     juce::Image frame (juce::Image::ARGB, 640, 700, true);
 
     for (auto _ : state)
@@ -181,12 +181,7 @@ void openLargeMemo (benchmark::State& state)
     into the editor and the window is painted once. */
 void selectDayWithMemo (benchmark::State& state)
 {
-    const auto file = scratchMemoFile();
-    {
-        MemoStore writer (file);
-        writer.setText ({ 2026, 3, 7 }, memoOfSize (static_cast<int> (state.range (0))));
-        writer.save();
-    }
+    const auto file = memoFileWith ({ 2026, 3, 7 }, static_cast<int> (state.range (0)));
     VORLIXContent content (file);
     content.setSize (640, 700);
     juce::Image frame (juce::Image::ARGB, 640, 700, true);
