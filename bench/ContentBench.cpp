@@ -24,6 +24,16 @@ juce::String memoOfSize (int bytes)
     return out.toString();
 }
 
+/** The scratch memo file holding one memo of the given size for `date`. */
+juce::File memoFileWith (CalendarDate date, int bytes)
+{
+    const auto file = scratchMemoFile();
+    MemoStore writer (file);
+    writer.setText (date, memoOfSize (bytes));
+    writer.save();
+    return file;
+}
+
 void paintInto (juce::Component& c, juce::Image& image)
 {
     juce::Graphics g (image);
@@ -123,13 +133,92 @@ void memoSave (benchmark::State& state)
     content.memoEditor.setText (memoOfSize (static_cast<int> (state.range (0))), false);
     content.memoEditor.onTextChange();
 
+    // Every round changes the memo, since an edit that leaves the store as it was writes nothing.
     for (auto _ : state)
     {
+        content.memoEditor.insertTextAtCaret ("x");
         content.memoEditor.onTextChange();
         content.flushPendingSave();
     }
 }
 BENCHMARK (memoSave)->Arg (1024)->Arg (1024 * 1024)->Unit (benchmark::kMillisecond);
+
+/** The save after a keystroke in a short memo while another day holds a memo of the given size:
+    every save writes the whole store. */
+void saveBesideLongMemo (benchmark::State& state)
+{
+    const auto file = memoFileWith ({ 2026, 3, 8 }, static_cast<int> (state.range (0)));
+    VORLIXContent content (file);
+    content.selectDate ({ 2026, 3, 7 });
+
+    for (auto _ : state)
+    {
+        content.memoEditor.insertTextAtCaret ("x");
+        content.memoEditor.onTextChange();
+        content.flushPendingSave();
+    }
+    file.deleteFile();
+}
+BENCHMARK (saveBesideLongMemo)->Arg (40 * 1000 * 1000)->Unit (benchmark::kMillisecond);
+
+/** Opening a day whose memo has the given size: the store is read from the file when the content
+    is built, then the day is clicked and the window painted once, as the user sees it. */
+void openLargeMemo (benchmark::State& state)
+{
+    const auto file = memoFileWith ({ 2026, 3, 7 }, static_cast<int> (state.range (0)));
+    juce::Image frame (juce::Image::ARGB, 640, 700, true);
+
+    for (auto _ : state)
+    {
+        VORLIXContent content (file);
+        content.setSize (640, 700);
+        content.selectDate ({ 2026, 3, 7 });
+        paintInto (content, frame);
+    }
+    file.deleteFile();
+}
+/** A click on a day whose memo has the given size, the store already loaded: the day's memo goes
+    into the editor and the window is painted once. */
+void selectDayWithMemo (benchmark::State& state)
+{
+    const auto file = memoFileWith ({ 2026, 3, 7 }, static_cast<int> (state.range (0)));
+    VORLIXContent content (file);
+    content.setSize (640, 700);
+    juce::Image frame (juce::Image::ARGB, 640, 700, true);
+
+    for (auto _ : state)
+    {
+        content.selectDate ({ 2026, 3, 7 });
+        paintInto (content, frame);
+        state.PauseTiming();
+        content.selectDate ({ 2026, 3, 8 });
+        state.ResumeTiming();
+    }
+    file.deleteFile();
+}
+BENCHMARK (selectDayWithMemo)->Arg (64 * 1024)->Arg (1024 * 1024)->Arg (2 * 1024 * 1024)->Arg (40 * 1000 * 1000)->Iterations (3)->Unit (benchmark::kMillisecond);
+
+/** The framework's editor given the whole memo text and painted once, as the day was opened before
+    long memos were shown in part: the figure that a long memo would cost without that. */
+void editorWithWholeMemo (benchmark::State& state)
+{
+    const auto text = memoOfSize (static_cast<int> (state.range (0)));
+    juce::Image frame (juce::Image::ARGB, 640, 700, true);
+
+    for (auto _ : state)
+    {
+        juce::TextEditor editor;
+        editor.setMultiLine (true, true);
+        editor.setScrollbarsShown (true);
+        editor.setFont (juce::Font (18.0f, juce::Font::plain));
+        editor.setSize (600, 130);
+        editor.setText (text, false);
+        paintInto (editor, frame);
+    }
+}
+BENCHMARK (editorWithWholeMemo)->Arg (1024 * 1024)->Arg (2 * 1024 * 1024)->Arg (4 * 1024 * 1024)->Arg (40 * 1000 * 1000)->Iterations (1)->Unit (benchmark::kMillisecond);
+
+BENCHMARK (openLargeMemo)->Arg (1024 * 1024)->Arg (4 * 1024 * 1024)->Arg (40 * 1000 * 1000)->Iterations (1)->Unit (benchmark::kMillisecond);
 } // namespace
 
 int main (int argc, char** argv)

@@ -14,7 +14,10 @@ namespace
 const juce::String savedText { "Saved automatically" };
 const juce::String savingText { "Saving..." };
 const juce::String saveFailedText { "Auto-save failed" };
-constexpr int memoSaveDelayMs = 300;
+// The framework's editor lays out its whole text at once, which for tens of megabytes freezes the
+// window for many seconds; a memo beyond this many bytes is shown in part, read-only.
+constexpr size_t largestEditableMemoBytes = 2 * 1024 * 1024;
+constexpr int shownPartOfLongMemoChars = 64 * 1024;
 constexpr int headerHeight = 42;
 
 /** The window's colours as the theme derives them from the dark-theme switch and the base colour. */
@@ -76,6 +79,7 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
 {
     pinButton.setClickingTogglesState (true);
     memoStore.load();
+    memoFileReadsShown = memoStore.getFileReadCount();
 
     setOpaque (false);
     setWantsKeyboardFocus (true);
@@ -108,6 +112,7 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
 VORLIXContent::~VORLIXContent()
 {
     flushPendingSave();
+    stopTimer(); // a failed last save would have scheduled a retry
 
     for (auto* child : getChildren())
         child->removeMouseListener (this);
@@ -639,18 +644,59 @@ void VORLIXContent::launchToggleClicked()
 void VORLIXContent::flushPendingSave()
 {
     takeUnreportedEdit();
-    if (! memoDirty)
+    if (! saveSchedule.isPending())
         return;
 
     stopTimer();
-    memoDirty = false;
-    const bool ok = memoStore.save();
-    memoStatusLabel.setText (ok ? savedText : saveFailedText, juce::dontSendNotification);
+    if (memoStore.save())
+        saveSchedule.noteSaved();
+    else
+        saveSchedule.noteFailed (memoNow());
+
+    showMemosReadAgain();
+    showMemoStatus();
+    scheduleMemoSave();
+}
+
+void VORLIXContent::showMemosReadAgain()
+{
+    // A file that could not be read at the start was read by this save: the days not edited since
+    // show what it holds.
+    if (memoStore.getFileReadCount() == memoFileReadsShown)
+        return;
+    memoFileReadsShown = memoStore.getFileReadCount();
+
+    for (auto& grid : monthGrids)
+        grid.repaint();
+    if (memoOpen && selectedDate.has_value() && memoEditor.getText() != memoStore.textFor (*selectedDate))
+        showMemoInEditor (memoStore.textFor (*selectedDate));
 }
 
 void VORLIXContent::timerCallback()
 {
     flushPendingSave();
+}
+
+double VORLIXContent::memoNow() const
+{
+    return memoClock != nullptr ? memoClock() : juce::Time::getMillisecondCounterHiRes();
+}
+
+void VORLIXContent::scheduleMemoSave()
+{
+    if (const auto wait = saveSchedule.millisecondsUntilDue (memoNow()))
+        startTimer (*wait);
+    else
+        stopTimer();
+}
+
+void VORLIXContent::showMemoStatus()
+{
+    // A failure stays on show until a save succeeds: the user must not take a pending change for a
+    // saved one. A file that may not be replaced fails every save, so it is announced at once.
+    const bool failing = saveSchedule.lastSaveFailed() || memoStore.refusesToSave();
+    const auto& text = failing ? saveFailedText : saveSchedule.isPending() ? savingText : savedText;
+    memoStatusLabel.setText (text, juce::dontSendNotification);
 }
 
 void VORLIXContent::selectDate (CalendarDate date)
@@ -669,17 +715,36 @@ void VORLIXContent::selectDate (CalendarDate date)
     selectedDate = date;
     memoOpen = true;
     memoTitleLabel.setText (longDateText (date), juce::dontSendNotification);
-
-    {
-        const juce::ScopedValueSetter<bool> guard (suppressTextChange, true);
-        memoEditor.setText (memoStore.textFor (date), false);
-    }
-
-    memoStatusLabel.setText (savedText, juce::dontSendNotification);
+    showMemoStatus();
     updateMonthGrids();
     setApplicationControlsVisible (mode == ContentMode::application);
     resized();
+    // The text goes in once the editor has its size: text given to an editor without one is laid
+    // out twice, first at a width of nothing.
+    showMemoInEditor (memoStore.textFor (date));
     memoEditor.grabKeyboardFocus();
+}
+
+void VORLIXContent::showMemoInEditor (const juce::String& text)
+{
+    const juce::ScopedValueSetter<bool> guard (suppressTextChange, true);
+    memoShownInPart = text.getNumBytesAsUTF8() > largestEditableMemoBytes;
+    memoEditor.setReadOnly (memoShownInPart);
+    if (! memoShownInPart)
+    {
+        memoEditor.setText (text, false);
+        return;
+    }
+
+    // Up to the last line break of the first part, so that no line is shown cut.
+    auto part = text.substring (0, shownPartOfLongMemoChars);
+    if (const auto lastBreak = part.lastIndexOfChar ('\n'); lastBreak > 0)
+        part = part.substring (0, lastBreak + 1);
+    const auto megabytes = (double) text.getNumBytesAsUTF8() / 1.0e6;
+    memoEditor.setText ("This memo is too long to edit here (" + juce::String (megabytes, 1) + " MB). "
+                            "Its first part is shown below, read-only; the whole memo is kept unchanged.\n\n"
+                            + part,
+                        false);
 }
 
 void VORLIXContent::takeUnreportedEdit()
@@ -687,7 +752,7 @@ void VORLIXContent::takeUnreportedEdit()
     // The editor reports changes through a queued message, so a key press and a click on another
     // day can both be handled before the report arrives. Whatever the editor holds beyond the
     // store is an edit of the selected day and must reach the store before anything is flushed.
-    if (suppressTextChange || ! memoOpen || ! selectedDate.has_value() || ! isValidDate (*selectedDate))
+    if (suppressTextChange || memoShownInPart || ! memoOpen || ! selectedDate.has_value() || ! isValidDate (*selectedDate))
         return;
     if (memoEditor.getText() != memoStore.textFor (*selectedDate))
         memoTextChanged();
@@ -695,17 +760,24 @@ void VORLIXContent::takeUnreportedEdit()
 
 void VORLIXContent::memoTextChanged()
 {
-    if (suppressTextChange || ! selectedDate.has_value())
+    // A report that arrives after another day was loaded, or an edit that leaves the stored memo
+    // as it was (white space only), changes nothing and so writes nothing.
+    if (suppressTextChange || memoShownInPart || ! selectedDate.has_value())
+        return;
+    if (! memoStore.setText (*selectedDate, memoEditor.getText()))
         return;
 
-    memoStore.setText (*selectedDate, memoEditor.getText());
-    memoDirty = true;
-    memoStatusLabel.setText (savingText, juce::dontSendNotification);
+    const auto now = memoNow();
+    saveSchedule.noteEdit (now);
+    showMemoStatus();
 
     for (auto& grid : monthGrids)
         grid.repaint();
 
-    startTimer (memoSaveDelayMs);
+    if (saveSchedule.isDue (now))
+        flushPendingSave();
+    else
+        scheduleMemoSave();
 }
 
 //==============================================================================

@@ -3,6 +3,7 @@
 #include "calendar/CalendarDate.h"
 #include "calendar/ContentMode.h"
 #include "calendar/HeaderIconButton.h"
+#include "calendar/MemoSaveSchedule.h"
 #include "calendar/MonthGrid.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
@@ -92,7 +93,10 @@ public:
     CalendarDate getAnchorMonth() const noexcept { return anchorMonth; }
     std::optional<CalendarDate> getSelectedDate() const noexcept { return selectedDate; }
     bool isMemoOpen() const noexcept { return memoOpen; }
-    bool isMemoDirty() const noexcept { return memoDirty; }
+    /** A change of the memos has not reached the file yet (also after a failed save). */
+    bool isMemoDirty() const noexcept { return saveSchedule.isPending(); }
+    /** The selected day's memo is too long for the editor: only its first part is shown, read-only. */
+    bool isMemoShownInPart() const noexcept { return memoShownInPart; }
     const MemoStore& getMemoStore() const noexcept { return memoStore; }
     const juce::Image& getSnapshot() const noexcept { return snapshot; }
     float getSnapshotOpacity() const noexcept { return snapshotOpacity; }
@@ -118,6 +122,9 @@ public:
 
     //==============================================================================
     Actions actions;
+
+    /** The monotonic milliseconds by which memo saves are scheduled; tests put their own clock here. */
+    std::function<double()> memoClock { [] { return juce::Time::getMillisecondCounterHiRes(); } };
 
 private:
     ContentMode mode = ContentMode::application;
@@ -154,7 +161,9 @@ private:
     std::optional<CalendarDate> selectedDate;
     bool memoOpen = false;
     bool suppressTextChange = false;
-    bool memoDirty = false;
+    bool memoShownInPart = false;
+    int memoFileReadsShown = 0;
+    MemoSaveSchedule saveSchedule;
 
 public:
     juce::Label settingsTitleLabel;
@@ -203,6 +212,11 @@ private:
     void launchToggleClicked();
     void memoTextChanged();
     void takeUnreportedEdit();
+    void showMemoInEditor (const juce::String& text);
+    void showMemoStatus();
+    void showMemosReadAgain();
+    void scheduleMemoSave();
+    double memoNow() const;
     void settingsControlChanged();
     void borderToggled();
     void labelToggled();

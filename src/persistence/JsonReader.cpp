@@ -82,10 +82,14 @@ public:
         return result;
     }
 
+    /** Whether some text of the document could not be kept as written and was replaced. */
+    bool replacedText() const noexcept { return replaced; }
+
 private:
     const unsigned char* p;
     const unsigned char* const end;
     const JsonReader::Options& options;
+    bool replaced = false;
 
     void skipWhitespace()
     {
@@ -250,7 +254,9 @@ private:
             p = resume;
         }
 
-        appendUtf8 (out, (c == 0 || isSurrogate (c)) ? replacementCharacter : (juce::juce_wchar) c);
+        const bool keepable = c != 0 && ! isSurrogate (c);
+        replaced = replaced || ! keepable;
+        appendUtf8 (out, keepable ? (juce::juce_wchar) c : replacementCharacter);
         return true;
     }
 
@@ -299,6 +305,7 @@ private:
 
         if (! ok)
         {
+            replaced = true;
             appendUtf8 (out, replacementCharacter);
             ++p;
             return;
@@ -491,7 +498,9 @@ JsonReader::FileResult JsonReader::readFile (const juce::File& file, const Optio
 
     if (result.state == FileState::parsed)
     {
-        result.value = parse (static_cast<const char*> (data.getData()), data.getSize(), options);
+        Parser parser (static_cast<const char*> (data.getData()), data.getSize(), options);
+        result.value = parser.parseDocument();
+        result.replacedText = parser.replacedText();
         if (result.value.isVoid())
             result.state = FileState::malformed;
     }

@@ -54,6 +54,9 @@ public:
     {
         FileState state = FileState::missing;
         juce::var value;
+        /** Some text of the document was invalid (a broken UTF-8 sequence, a lone surrogate or a
+            NUL escape) and reads as U+FFFD, so writing the value back would not give its bytes. */
+        bool replacedText = false;
     };
 
     static FileResult readFile (const juce::File& file);

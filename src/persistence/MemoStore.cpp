@@ -4,8 +4,10 @@
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace VORLIX
 {
@@ -18,13 +20,27 @@ bool pathIsTaken (const juce::File& f)
     return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0;
 }
 
-juce::File unusedSetAsideName (const juce::File& file)
+juce::File unusedSetAsideName (const juce::File& file, const juce::String& suffix)
 {
     const auto base = file.getFileName() + ".unreadable-" + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
-    auto candidate = file.getSiblingFile (base);
+    auto candidate = file.getSiblingFile (base + suffix);
     for (int n = 2; pathIsTaken (candidate) && n < 10000; ++n)
-        candidate = file.getSiblingFile (base + "-" + juce::String (n));
+        candidate = file.getSiblingFile (base + "-" + juce::String (n) + suffix);
     return candidate;
+}
+
+bool renameUnlessTaken (const juce::File& from, const juce::File& to)
+{
+    return ! pathIsTaken (to) && std::rename (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0;
+}
+
+// A second name for the file's bytes: the save then replaces the first name only. Where the file
+// system has no hard links, renaming it aside keeps the bytes just as well.
+bool keepCopyUnder (const juce::File& from, const juce::File& to)
+{
+    if (::link (from.getFullPathName().toRawUTF8(), to.getFullPathName().toRawUTF8()) == 0)
+        return true;
+    return errno != EEXIST && renameUnlessTaken (from, to);
 }
 
 bool isBlank (const juce::String& text)
@@ -33,23 +49,32 @@ bool isBlank (const juce::String& text)
 }
 } // namespace
 
-MemoStore::MemoStore (juce::File memoFile) : file (std::move (memoFile)) {}
+MemoStore::MemoStore (juce::File memoFile, juce::int64 fileSizeLimit)
+    : file (std::move (memoFile)), sizeLimit (fileSizeLimit)
+{
+}
 
 void MemoStore::load()
 {
     memos.clear();
-    unreadableFileInPlace = false;
+    editedSinceLoad.clear();
+    fileCondition = FileCondition::replaceable;
+    ++fileReadCount;
 
-    const auto read = JsonReader::readFile (file);
+    JsonReader::Options options;
+    options.fileSizeLimit = sizeLimit;
+    const auto read = JsonReader::readFile (file, options);
     switch (read.state)
     {
         case JsonReader::FileState::missing:
         case JsonReader::FileState::empty:      // nothing in it to keep
         case JsonReader::FileState::notAFile:   // a folder in the way is the user's: saves fail until it goes
             return;
-        case JsonReader::FileState::unreadable:
+        case JsonReader::FileState::unreadable: // too large, or the reading failed: the content may be fine
+            fileCondition = FileCondition::untouchable;
+            return;
         case JsonReader::FileState::malformed:
-            unreadableFileInPlace = true;
+            fileCondition = FileCondition::unusable;
             return;
         case JsonReader::FileState::parsed:
             break;
@@ -58,9 +83,12 @@ void MemoStore::load()
     const auto* array = read.value["memos"].getArray();
     if (! read.value.isObject() || array == nullptr)
     {
-        unreadableFileInPlace = true;
+        fileCondition = FileCondition::unusable;
         return;
     }
+
+    if (read.replacedText)
+        fileCondition = FileCondition::invalidText;
 
     for (const auto& element : *array)
     {
@@ -73,26 +101,52 @@ void MemoStore::load()
     }
 }
 
-bool MemoStore::setAsideUnreadableFile()
+bool MemoStore::keepFileAside()
 {
-    if (! unreadableFileInPlace)
+    if (fileCondition == FileCondition::replaceable)
         return true;
+    if (fileCondition == FileCondition::untouchable)
+        return false;
     // Whatever stood there has gone meanwhile: nothing left to keep.
     if (! pathIsTaken (file))
     {
-        unreadableFileInPlace = false;
+        fileCondition = FileCondition::replaceable;
         return true;
     }
-    const auto aside = unusedSetAsideName (file);
-    if (pathIsTaken (aside) || std::rename (file.getFullPathName().toRawUTF8(), aside.getFullPathName().toRawUTF8()) != 0)
+
+    const bool kept = fileCondition == FileCondition::unusable
+                          ? renameUnlessTaken (file, unusedSetAsideName (file, {}))
+                          : keepCopyUnder (file, unusedSetAsideName (file, ".invalid-text"));
+    if (kept)
+        fileCondition = FileCondition::replaceable;
+    return kept;
+}
+
+bool MemoStore::readAgainBeneathEdits()
+{
+    MemoStore fresh (file, sizeLimit);
+    fresh.load();
+    if (fresh.refusesToSave())
         return false;
-    unreadableFileInPlace = false;
+
+    for (const auto& key : editedSinceLoad)
+    {
+        if (const auto mine = memos.find (key); mine != memos.end())
+            fresh.memos[key] = mine->second;
+        else
+            fresh.memos.erase (key);
+    }
+    memos = std::move (fresh.memos);
+    fileCondition = fresh.fileCondition;
+    ++fileReadCount;
     return true;
 }
 
 bool MemoStore::save()
 {
-    if (! setAsideUnreadableFile())
+    // The reason the file could not be read may have passed (no file handle left, a permission
+    // put right): its memos must be in the store before the store may replace it.
+    if (fileCondition == FileCondition::untouchable && ! readAgainBeneathEdits())
         return false;
 
     juce::Array<juce::var> list;
@@ -108,8 +162,15 @@ bool MemoStore::save()
     root->setProperty ("schemaVersion", 1);
     root->setProperty ("memos", juce::var (std::move (list)));
 
-    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file),
-                              JsonWriter::toSingleLine (juce::var (root)), AtomicFile::Durability::flushed);
+    // A file that the next load would refuse to read loses every memo from the user's view.
+    const auto text = JsonWriter::toSingleLine (juce::var (root));
+    if ((juce::int64) text.getNumBytesAsUTF8() > sizeLimit)
+        return false;
+
+    if (! keepFileAside())
+        return false;
+
+    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), text, AtomicFile::Durability::flushed);
 }
 
 juce::String MemoStore::textFor (const CalendarDate& date) const
@@ -118,14 +179,25 @@ juce::String MemoStore::textFor (const CalendarDate& date) const
     return found != memos.end() ? found->second : juce::String();
 }
 
-void MemoStore::setText (const CalendarDate& date, const juce::String& text)
+bool MemoStore::setText (const CalendarDate& date, const juce::String& text)
 {
     if (! isValidDate (date))
-        return;
+        return false;
+    const auto key = dateKey (date);
     if (isBlank (text))
-        memos.erase (dateKey (date));
+    {
+        if (memos.erase (key) == 0)
+            return false;
+    }
     else
-        memos[dateKey (date)] = text;
+    {
+        auto& stored = memos[key];
+        if (stored == text)
+            return false;
+        stored = text;
+    }
+    editedSinceLoad.insert (key);
+    return true;
 }
 
 bool MemoStore::hasMemo (const CalendarDate& date) const

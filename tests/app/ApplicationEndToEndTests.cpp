@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iostream>
 
 namespace VORLIX::test
 {
@@ -77,6 +78,25 @@ protected:
         EXPECT_TRUE (waitForGeometry (title, isFull)) << "the ghost did not grow";
         juce::Thread::sleep (100);
         return geometry (title);
+    }
+
+    /** Grows the calendar from its ghost and clicks the 15th of the current month, which opens
+        that day's memo; returns the full window's rectangle. */
+    juce::Rectangle<int> openMemoOfThe15th()
+    {
+        const auto today = currentLocalDate();
+        MonthGrid grid;
+        grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
+        grid.year = today.year;
+        grid.month = today.month;
+        const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
+
+        EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
+        juce::Thread::sleep (300);
+        const auto full = growFromGhost (calendarTitle);
+        session.click (full.getPosition() + cell.getCentre());
+        juce::Thread::sleep (300);
+        return full;
     }
 
     void quitThroughCloseButton (ChildProcess& app, juce::Rectangle<int> full)
@@ -262,21 +282,12 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
 {
     const auto today = currentLocalDate();
     const CalendarDate day { today.year, today.month, 15 };
-    MonthGrid grid;
-    grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
-    grid.year = day.year;
-    grid.month = day.month;
-    const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
 
     juce::String expected = "Dentist at 9";
     for (int run = 0; run < 2; ++run)
     {
         auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
-        ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
-        juce::Thread::sleep (300);
-        const auto full = growFromGhost (calendarTitle);
-        session.click (full.getPosition() + cell.getCentre());
-        juce::Thread::sleep (300);
+        const auto full = openMemoOfThe15th();
         if (run == 0)
             session.xdotool ({ "type", "--delay", "30", expected });
         else
@@ -295,6 +306,34 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
         session.screenshot (screenshotFile ("memo-" + juce::String (run)));
         quitThroughCloseButton (*app, full);
     }
+}
+
+TEST_F (ApplicationEndToEnd, TypingWithoutPauseIsSavedWhileItGoesOnSoThatAKillLosesLittle)
+{
+    auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
+    openMemoOfThe15th();
+
+    // Eighty keys a few tens of milliseconds apart never leave the pause after which a save is
+    // made. The memo must reach the file while the typing goes on; the process is then killed in
+    // the middle of it.
+    const juce::String typed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnopqr";
+    ChildProcess typist;
+    const auto typingBegan = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE (typist.start ({ "xdotool", "type", "--delay", "100", typed }, session.environment()));
+    const bool savedEarly = DesktopSession::waitFor ([&] { return memoFile().existsAsFile() || ! typist.isRunning(); }, 30000);
+    ASSERT_TRUE (savedEarly);
+    EXPECT_TRUE (typist.isRunning()) << "the memo was first saved once the typing had stopped";
+    const auto firstSaveAfter = juce::Time::getMillisecondCounterHiRes() - typingBegan;
+    ASSERT_TRUE (app->kill());
+    typist.kill();
+
+    const auto memos = readJson (memoFile())["memos"];
+    ASSERT_TRUE (memos.isArray() && memos.size() == 1) << "nothing was saved while typing: " << memoFile().loadFileAsString();
+    const auto saved = memos[0]["text"].toString();
+    EXPECT_TRUE (saved.isNotEmpty());
+    EXPECT_TRUE (typed.startsWith (saved)) << saved;
+    std::cout << "typing without pause: the first save, " << juce::roundToInt (firstSaveAfter)
+              << " ms after the typing began, held " << saved.length() << " characters\n";
 }
 
 TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)

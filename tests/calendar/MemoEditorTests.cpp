@@ -83,8 +83,27 @@ protected:
     /** Runs the message loop until the pending save has happened (or a generous limit passed). */
     void waitForSave()
     {
-        for (int i = 0; i < 500 && content->isMemoDirty(); ++i)
+        pumpUntil ([this] { return ! content->isMemoDirty(); });
+    }
+
+    /** Runs the message loop until `condition` holds; false only after a generous time-out. */
+    static bool pumpUntil (const std::function<bool()>& condition)
+    {
+        for (int i = 0; i < 3000; ++i)
+        {
+            if (condition())
+                return true;
             pumpFor (10);
+        }
+        return condition();
+    }
+
+    /** The text of a day as the memo file holds it now. */
+    juce::String savedTextFor (const CalendarDate& date) const
+    {
+        MemoStore saved (memoFile);
+        saved.load();
+        return saved.textFor (date);
     }
 
     juce::String status() const { return content->memoStatusLabel.getText(); }
@@ -197,32 +216,235 @@ TEST_F (MemoEditorTest, PendingEditIsWrittenBeforeAnythingCouldLoseIt)
     }
 }
 
-TEST_F (MemoEditorTest, FailedSaveKeepsTheTextAndTheNextSaveWritesIt)
+TEST_F (MemoEditorTest, ContinuousTypingIsSavedOnceTheOldestUnsavedEditIsTwoSecondsOld)
+{
+    double now = 1000.0;
+    content->memoClock = [&now] { return now; };
+    content->selectDate (day);
+
+    // A key every 100 ms for six seconds, never the 300 ms pause that the save waits for.
+    juce::String typed;
+    for (int key = 0; key < 60; ++key)
+    {
+        const juce::String character = juce::String::charToString ((juce::juce_wchar) ('a' + key % 26));
+        type (character);
+        typed += character;
+        const auto unsaved = typed.length() - savedTextFor (day).length();
+        ASSERT_LE (unsaved, 20) << "key " << key << ": only the keys of the last two seconds may be unsaved";
+        EXPECT_TRUE (typed.startsWith (savedTextFor (day))) << key;
+        now += 100.0;
+    }
+    EXPECT_GE (writes.count(), 2);
+    EXPECT_EQ (content->getMemoStore().textFor (day), typed);
+}
+
+TEST_F (MemoEditorTest, AFailedSaveStaysPendingAndReportedUntilARetrySucceeds)
 {
     // A file standing where the memo folder must be: the save fails, also for root.
     const auto blocked = folder.file ("blocked");
     ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
-    content = std::make_unique<VORLIXContent> (blocked.getChildFile ("memos.json"));
+    const auto file = blocked.getChildFile ("memos.json");
+    content = std::make_unique<VORLIXContent> (file);
 
     content->selectDate (day);
     type ("keep me");
-    waitForSave();
-    EXPECT_EQ (status(), "Auto-save failed");
-    EXPECT_FALSE (content->isMemoDirty());
+    ASSERT_TRUE (pumpUntil ([this] { return status() == "Auto-save failed"; }));
+    EXPECT_TRUE (content->isMemoDirty()) << "the failed change is still pending";
     EXPECT_EQ (content->getMemoStore().textFor (day), "keep me");
-    EXPECT_TRUE (content->getMemoStore().hasMemo (day));
 
-    // Selecting a day afresh shows the neutral status again.
+    // Neither selecting a day nor typing more hides the failure.
     content->selectDate (otherDay);
-    EXPECT_EQ (status(), "Saved automatically");
-
-    ASSERT_TRUE (blocked.deleteFile());
+    EXPECT_EQ (status(), "Auto-save failed");
+    EXPECT_TRUE (content->isMemoDirty());
     type ("second");
-    waitForSave();
+    EXPECT_EQ (status(), "Auto-save failed");
+
+    // Once the way is free, the retry timer writes everything without any further edit.
+    ASSERT_TRUE (blocked.deleteFile());
+    ASSERT_TRUE (pumpUntil ([this] { return ! content->isMemoDirty(); }));
     EXPECT_EQ (status(), "Saved automatically");
-    const auto saved = blocked.getChildFile ("memos.json").loadFileAsString();
+    const auto saved = file.loadFileAsString();
     EXPECT_TRUE (saved.contains ("\"text\": \"keep me\"")) << saved;
     EXPECT_TRUE (saved.contains ("\"text\": \"second\"")) << saved;
+}
+
+TEST_F (MemoEditorTest, AFailedSaveIsTriedAgainAtEveryFlushAndByTheCloseButton)
+{
+    struct Case { const char* what; std::function<void (VORLIXContent&)> flush; };
+    const Case cases[] = {
+        { "another day", [this] (VORLIXContent& c) { c.selectDate (otherDay); } },
+        { "transition", [] (VORLIXContent& c) { c.showTransition ({}, 1.0f, 1.0f, Settings {}, "Calendar"); } },
+        { "ghost", [] (VORLIXContent& c) { c.showGhost (Settings {}, "Calendar"); } },
+        { "close button", [] (VORLIXContent& c) { click (c.closeButton); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ScratchFolder caseFolder;
+        const auto blocked = caseFolder.file ("blocked");
+        ASSERT_TRUE (blocked.replaceWithText ("not a folder"));
+        const auto file = blocked.getChildFile ("memos.json");
+        content = std::make_unique<VORLIXContent> (file);
+        juce::String fileAtQuit = "<not quit>";
+        content->actions.quit = [&] { fileAtQuit = file.loadFileAsString(); };
+
+        content->selectDate (day);
+        type (c.what);
+        content->flushPendingSave();
+        ASSERT_EQ (status(), "Auto-save failed") << c.what;
+
+        ASSERT_TRUE (blocked.deleteFile());
+        c.flush (*content);
+        EXPECT_FALSE (content->isMemoDirty()) << c.what;
+        EXPECT_TRUE (file.loadFileAsString().contains (c.what)) << c.what;
+        if (juce::String (c.what) == "close button")
+        {
+            EXPECT_TRUE (fileAtQuit.contains (c.what)) << "saved before quit is called: " << fileAtQuit;
+        }
+        content.reset();
+    }
+}
+
+TEST_F (MemoEditorTest, AMemoOfOnlyWhiteSpaceIsNeverWrittenAgain)
+{
+    content->selectDate (day);
+    type ("\n");
+    EXPECT_FALSE (content->isMemoDirty()) << "nothing changed in the store";
+    EXPECT_EQ (status(), "Saved automatically");
+
+    // Every frame of a transition and every other flush point finds nothing to write.
+    for (int frame = 0; frame < 10; ++frame)
+        content->showTransition ({}, 0.5f, 0.5f, Settings {}, "Calendar");
+    content->showGhost (Settings {}, "Calendar");
+    content->setMode (ContentMode::application, Settings {});
+    content->selectDate (otherDay);
+    pumpFor (400);
+    EXPECT_EQ (writes.count(), 0);
+
+    // A memo that becomes white space is written once, without its entry.
+    type ("text");
+    content->flushPendingSave();
+    ASSERT_EQ (writes.count(), 1);
+    content->memoEditor.setText (" \n ", true);
+    deliverPendingMessages();
+    content->flushPendingSave();
+    EXPECT_EQ (writes.count(), 2);
+    for (int frame = 0; frame < 10; ++frame)
+        content->showTransition ({}, 0.5f, 0.5f, Settings {}, "Calendar");
+    EXPECT_EQ (writes.count(), 2);
+    EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"memos\": []"));
+}
+
+TEST_F (MemoEditorTest, ALateChangeReportDoesNotMarkAFreshlyLoadedDayChanged)
+{
+    content->selectDate (day);
+    type ("seen");
+    content->flushPendingSave();
+    const int before = writes.count();
+
+    // The key press and the click on another day come before the editor's change report.
+    content->memoEditor.insertTextAtCaret ("!");
+    content->selectDate (otherDay);
+    EXPECT_EQ (writes.count(), before + 1) << "the key press was saved with the click";
+    deliverPendingMessages();
+
+    EXPECT_FALSE (content->isMemoDirty());
+    EXPECT_EQ (status(), "Saved automatically");
+    pumpFor (400);
+    EXPECT_EQ (writes.count(), before + 1);
+    EXPECT_EQ (savedTextFor (day), "seen!");
+}
+
+TEST_F (MemoEditorTest, AMemoFileThatCannotBeReadIsNeverSavedOver)
+{
+    // Larger than the store reads (a sparse file: no disk space used).
+    ASSERT_TRUE (memoFile.replaceWithText (R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})"));
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) MemoStore::maximumFileSize + 1), 0);
+    content = std::make_unique<VORLIXContent> (memoFile);
+    const int before = writes.count();
+
+    content->selectDate (day);
+    EXPECT_EQ (status(), "Auto-save failed") << "the user learns at once that nothing will be saved";
+    type ("typed anyway");
+    content->selectDate (otherDay);
+    content.reset();
+
+    EXPECT_EQ (writes.count(), before);
+    EXPECT_EQ (memoFile.getSize(), MemoStore::maximumFileSize + 1);
+    juce::FileInputStream in (memoFile);
+    EXPECT_EQ (in.readString(), R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})");
+    EXPECT_EQ (memoFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (MemoEditorTest, AMemoFileReadableAgainIsTakenInBeneathTheEditsAndShown)
+{
+    const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})";
+    ASSERT_TRUE (memoFile.replaceWithText (document));
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) MemoStore::maximumFileSize + 1), 0);
+    content = std::make_unique<VORLIXContent> (memoFile);
+
+    content->selectDate (otherDay);
+    type ("typed");
+    content->selectDate (day);
+    EXPECT_EQ (content->memoEditor.getText(), "");
+    EXPECT_EQ (status(), "Auto-save failed");
+
+    // The file becomes readable: the next retry reads it before writing, and the open day shows
+    // the memo that the file held.
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) document.size()), 0);
+    ASSERT_TRUE (pumpUntil ([this] { return ! content->isMemoDirty(); }));
+    EXPECT_EQ (status(), "Saved automatically");
+    EXPECT_EQ (content->memoEditor.getText(), "mine");
+    EXPECT_TRUE (content->monthGrids[0].hasMemo (day) || content->monthGrids[1].hasMemo (day));
+    EXPECT_EQ (savedTextFor (day), "mine");
+    EXPECT_EQ (savedTextFor (otherDay), "typed");
+}
+
+TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
+{
+    juce::String longMemo;
+    {
+        juce::MemoryOutputStream out;
+        for (int i = 0; out.getDataSize() < 3 * 1024 * 1024; ++i)
+            out << "line " << i << " of a very long memo\n";
+        longMemo = out.toString();
+    }
+    {
+        MemoStore writer (memoFile);
+        writer.setText (day, longMemo);
+        writer.setText (otherDay, "short");
+        ASSERT_TRUE (writer.save());
+    }
+    content = std::make_unique<VORLIXContent> (memoFile);
+    const int before = writes.count();
+
+    content->selectDate (day);
+    EXPECT_TRUE (content->isMemoShownInPart());
+    EXPECT_TRUE (content->memoEditor.isReadOnly());
+    const auto shown = content->memoEditor.getText();
+    EXPECT_TRUE (shown.startsWith ("This memo is too long to edit here (3.1 MB).")) << shown.substring (0, 200);
+    EXPECT_TRUE (shown.contains ("\n\nline 0 of a very long memo\nline 1 of"));
+    EXPECT_LT (shown.length(), 100000);
+    EXPECT_TRUE (shown.endsWith (" of a very long memo\n")) << "no line is shown cut";
+
+    // Whatever happens to the editor's text, the memo stays as it is.
+    content->memoEditor.setText ("replaced", true);
+    deliverPendingMessages();
+    content->showTransition ({}, 0.5f, 0.5f, Settings {}, "Calendar");
+    content->setMode (ContentMode::application, Settings {});
+    content->selectDate (otherDay);
+    EXPECT_EQ (content->getMemoStore().textFor (day), longMemo);
+    EXPECT_EQ (writes.count(), before);
+
+    // An ordinary memo is editable again.
+    EXPECT_FALSE (content->isMemoShownInPart());
+    EXPECT_FALSE (content->memoEditor.isReadOnly());
+    EXPECT_EQ (content->memoEditor.getText(), "short");
+    content->memoEditor.moveCaretToEnd();
+    type ("er");
+    content->flushPendingSave();
+    EXPECT_EQ (savedTextFor (otherDay), "shorter");
+    EXPECT_EQ (savedTextFor (day), longMemo);
 }
 
 TEST_F (MemoEditorTest, ClearingAMemoErasesItsEntryAndMarker)
@@ -295,9 +517,11 @@ TEST_F (MemoEditorTest, InvalidSelectedDateKeepsTheEditorWorkingButStoresNothing
     EXPECT_TRUE (content->isMemoOpen());
     EXPECT_EQ (content->memoTitleLabel.getText(), "");
     type ("nowhere");
-    EXPECT_EQ (status(), "Saving...");
-    waitForSave();
+    // Nothing can be stored for the day, so there is nothing to save either.
+    EXPECT_FALSE (content->isMemoDirty());
     EXPECT_EQ (status(), "Saved automatically");
+    pumpFor (400);
+    EXPECT_EQ (writes.count(), 0);
     EXPECT_TRUE (content->getMemoStore().entries().empty());
     EXPECT_EQ (content->memoEditor.getText(), "nowhere");
 }

@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the memo reader. Beyond not crashing: an unreadable file is kept
-// aside byte for byte, the save succeeds, and the saved file reads back to the same memos.
+// Feeds arbitrary bytes to the memo reader. Beyond not crashing: an unreadable file, or one whose
+// invalid text the save would replace, is kept aside byte for byte, the save succeeds, and the
+// saved file reads back to the same memos.
 
 #include "FuzzFolder.h"
 #include "persistence/MemoStore.h"
@@ -49,12 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     check (store.save());
 
-    // Anything the reader could not use is kept aside unchanged.
+    // Anything the reader could not use, or could use only with invalid text replaced, is kept
+    // aside unchanged.
     const auto aside = folder.findChildFiles (juce::File::findFilesAndDirectories, false, "memos.json.unreadable-*");
     check (aside.size() <= 1);
     if (aside.size() == 1)
     {
-        check (store.entries().empty());
+        check (store.entries().empty() || aside[0].getFileName().endsWith (".invalid-text"));
         juce::MemoryBlock kept;
         check (aside[0].loadFileAsData (kept));
         check (kept.getSize() == size && (size == 0 || memcmp (kept.getData(), data, size) == 0));

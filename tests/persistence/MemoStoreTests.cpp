@@ -1,14 +1,22 @@
-// The memo store: the white-space rule, the file's exact text and order, forgiving reading, and
-// a file that cannot be read being kept aside instead of overwritten.
+// The memo store: the white-space rule, the file's exact text and order, forgiving reading, a file
+// whose content cannot be used being kept aside instead of overwritten, and a file that could not
+// be read at all never being replaced.
 
 #include "persistence/MemoStore.h"
 #include "PersistenceTestSupport.h"
+#include "persistence/JsonReader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <functional>
 #include <map>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace VORLIX
 {
@@ -213,6 +221,158 @@ TEST_F (MemoStoreFile, AFileThatCannotBeReadIsKeptAsideBeforeTheFirstSave)
         // Once kept aside, later saves just write.
         ASSERT_TRUE (store.save()) << name;
         EXPECT_EQ (caseFolder.path().findChildFiles (juce::File::findFiles, false, "memos.json.unreadable-*").size(), 1) << name;
+    }
+}
+
+/** Runs `action` while the process has no file handle left, so that every open fails with EMFILE. */
+void withNoFileHandleLeft (const std::function<void()>& action)
+{
+    rlimit original {};
+    ASSERT_EQ (getrlimit (RLIMIT_NOFILE, &original), 0);
+    rlimit lowered = original;
+    lowered.rlim_cur = std::min<rlim_t> (original.rlim_cur, 1024);
+    ASSERT_EQ (setrlimit (RLIMIT_NOFILE, &lowered), 0);
+
+    std::vector<int> taken;
+    for (int fd; (fd = dup (STDERR_FILENO)) >= 0;)
+        taken.push_back (fd);
+    const bool exhausted = errno == EMFILE;
+    if (exhausted)
+        action();
+
+    for (const int fd : taken)
+        close (fd);
+    setrlimit (RLIMIT_NOFILE, &original);
+    ASSERT_TRUE (exhausted);
+}
+
+TEST_F (MemoStoreFile, AFileThatCouldNotBeReadIsNeverReplaced)
+{
+    const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-01-01", "text": "the user's memo"}]})";
+    using Action = std::function<void()>;
+    struct Case { const char* name; juce::int64 limit; std::function<void (const Action&)> whileUnreadable; };
+    const Case cases[] = {
+        { "larger than the limit", (juce::int64) document.size() - 1, [] (const Action& a) { a(); } },
+        { "no file handle left", MemoStore::maximumFileSize, [] (const Action& a) { withNoFileHandleLeft (a); } },
+    };
+
+    for (const auto& c : cases)
+    {
+        test::TemporaryFolder caseFolder;
+        const auto file = caseFolder.file ("memos.json");
+        test::putBytes (file, document);
+
+        MemoStore store (file, c.limit);
+        c.whileUnreadable ([&] { store.load(); });
+        EXPECT_TRUE (store.entries().empty()) << c.name;
+        EXPECT_TRUE (store.refusesToSave()) << c.name;
+
+        store.setText ({ 2026, 3, 7 }, "typed meanwhile");
+        bool saved[2] = { true, true };
+        c.whileUnreadable ([&] { saved[0] = store.save(); saved[1] = store.save(); });
+        EXPECT_FALSE (saved[0]) << c.name;
+        EXPECT_FALSE (saved[1]) << c.name << ": also when tried again";
+        EXPECT_TRUE (store.refusesToSave()) << c.name;
+        EXPECT_EQ (test::contentsOf (file), document) << c.name;
+        EXPECT_EQ (caseFolder.path().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.name << ": nothing set aside";
+    }
+}
+
+TEST_F (MemoStoreFile, AFileReadableAgainIsTakenInBeneathTheDaysEditedMeanwhile)
+{
+    test::putBytes (memoFile, R"({"schemaVersion": 1, "memos": [)"
+                              R"({"date": "2026-01-01", "text": "from the file"}, )"
+                              R"({"date": "2026-01-02", "text": "overwritten"}, )"
+                              R"({"date": "2026-01-03", "text": "erased"}]})");
+    MemoStore store (memoFile);
+    withNoFileHandleLeft ([&] { store.load(); });
+    ASSERT_TRUE (store.refusesToSave());
+    const auto readsBefore = store.getFileReadCount();
+
+    // Days edited while the file could not be read: what the user typed there wins.
+    store.setText ({ 2026, 1, 2 }, "typed over");
+    store.setText ({ 2026, 1, 3 }, "typed");
+    store.setText ({ 2026, 1, 3 }, " ");
+    store.setText ({ 2026, 3, 7 }, "new");
+    ASSERT_TRUE (store.save());
+
+    EXPECT_FALSE (store.refusesToSave());
+    EXPECT_NE (store.getFileReadCount(), readsBefore);
+    const Entries expected { { "2026-01-01", "from the file" }, { "2026-01-02", "typed over" }, { "2026-03-07", "new" } };
+    EXPECT_EQ (store.entries(), expected);
+    MemoStore reloaded (memoFile);
+    reloaded.load();
+    EXPECT_EQ (reloaded.entries(), expected);
+    EXPECT_TRUE (setAsideFiles().isEmpty());
+}
+
+TEST_F (MemoStoreFile, ReadsFilesFarLargerThanAnyoneTypesUpToItsLimit)
+{
+    static_assert (MemoStore::maximumFileSize >= (juce::int64 (1) << 30));
+
+    // A document followed by zeros up to a size beyond the limit of the shared files' reader; the
+    // reader ignores what follows the document, and the zeros take no disk space.
+    const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-01-01", "text": "kept"}]})";
+    test::putBytes (memoFile, document);
+    const auto size = JsonReader::maximumFileSize + 1;
+    ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) size), 0);
+
+    MemoStore store (memoFile);
+    store.load();
+    EXPECT_EQ (store.entries(), (Entries { { "2026-01-01", "kept" } }));
+    EXPECT_FALSE (store.refusesToSave());
+}
+
+TEST_F (MemoStoreFile, NeverWritesAFileLargerThanItReads)
+{
+    const std::string document = R"({"schemaVersion": 1, "memos": [{"date": "2026-01-01", "text": "old"}]})";
+    test::putBytes (memoFile, document);
+    const auto limit = (juce::int64) document.size() + 10;
+
+    MemoStore store (memoFile, limit);
+    store.load();
+    store.setText ({ 2026, 1, 1 }, "a text long enough to cross the limit");
+    EXPECT_FALSE (store.save());
+    EXPECT_EQ (test::contentsOf (memoFile), document);
+
+    store.setText ({ 2026, 1, 1 }, "new");
+    ASSERT_TRUE (store.save());
+    EXPECT_EQ (test::contentsOf (memoFile), R"({"schemaVersion": 1, "memos": [{"date": "2026-01-01", "text": "new"}]})");
+    EXPECT_TRUE (setAsideFiles().isEmpty());
+}
+
+TEST_F (MemoStoreFile, InvalidTextIsKeptAsideOnceBeforeTheFirstSaveChangesIt)
+{
+    const std::pair<const char*, std::string> cases[] = {
+        { "invalid UTF-8 byte", "{\"memos\": [{\"date\": \"2026-01-01\", \"text\": \"caf\xE9 au lait\"}]}" },
+        { "truncated sequence", "{\"memos\": [{\"date\": \"2026-01-01\", \"text\": \"a\xF0\x9F\x8E b\"}]}" },
+        { "lone surrogate escape", R"({"memos": [{"date": "2026-01-01", "text": "x\ud800y"}]})" },
+    };
+
+    for (const auto& [name, text] : cases)
+    {
+        test::TemporaryFolder caseFolder;
+        const auto file = caseFolder.file ("memos.json");
+        test::putBytes (file, text);
+
+        MemoStore store (file);
+        store.load();
+        ASSERT_EQ (store.entries().size(), 1u) << name << ": the memo is shown, with U+FFFD for what was invalid";
+        EXPECT_TRUE (store.textFor ({ 2026, 1, 1 }).containsChar (0xfffd)) << name;
+        EXPECT_FALSE (store.refusesToSave()) << name;
+
+        store.setText ({ 2026, 3, 7 }, "new memo");
+        ASSERT_TRUE (store.save()) << name;
+        ASSERT_TRUE (store.save()) << name;
+
+        const auto aside = caseFolder.path().findChildFiles (juce::File::findFiles, false, "memos.json.unreadable-*");
+        ASSERT_EQ (aside.size(), 1) << name << ": kept once";
+        EXPECT_TRUE (aside[0].getFileName().endsWith (".invalid-text")) << aside[0].getFileName();
+        EXPECT_EQ (test::contentsOf (aside[0]), text) << name;
+
+        MemoStore reloaded (file);
+        reloaded.load();
+        EXPECT_EQ (reloaded.entries(), store.entries()) << name;
     }
 }
 
