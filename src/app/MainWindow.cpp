@@ -4,6 +4,8 @@
 #include "calendar/VORLIXContent.h"
 #include "persistence/DesktopDisplays.h"
 
+#include <cstdio>
+
 namespace VORLIX
 {
 
@@ -49,6 +51,7 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
     engine->start();
     hints.apply (getPeer(), identity);
     watch.follow (getPeer());
+    reportSessionLimits();
     setVisible (true);
     readBack.startTimer (readBackDelayMs);
     updateShapes();
@@ -375,6 +378,19 @@ void MainWindow::updateShapes()
     hints.apply (getPeer(), identity);
     watch.follow (getPeer());
     shape.apply (getPeer(), input, std::move (bounding), physicalScale());
+}
+
+void MainWindow::reportSessionLimits() const
+{
+#if ! JUCE_MAC
+    const auto sessionType = juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {});
+    const bool wayland = watch.serverIsXWayland() || sessionType.equalsIgnoreCase ("wayland")
+                         || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
+    if (wayland)
+        std::fprintf (stderr, "%s: a Wayland session, through XWayland: the compositor decides where the window goes and "
+                              "whether it stays on top; clicks through a ghost reach X11 windows only.\n",
+                      identity.displayName.toRawUTF8());
+#endif
 }
 
 double MainWindow::physicalScale() const

@@ -82,6 +82,8 @@ private:
     void updateShapes();
     void compositorChanged (bool active);
     double physicalScale() const;
+    /** Says once, on the error stream, what a Wayland session does not let the window do. */
+    void reportSessionLimits() const;
     void reportBoundsChange();
     void setUserMoving (bool moving);
     void pointerLeftWindow();
