@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <vector>
 
 namespace VORLIX::test
 {
@@ -24,13 +25,22 @@ const juce::Colour baseColour { 0xE659C7FFu };
 struct Desktop
 {
     const char* name;
-    juce::StringArray windowManager;
-    juce::StringArray compositor; // empty: none, or the window manager's own
+    // Plain strings: parameters outlive the framework, whose objects must all be gone by then.
+    std::vector<const char*> windowManager;
+    std::vector<const char*> compositor; // empty: none, or the window manager's own
     bool composited;
     int scale = 1; // the desktop's display scale, asked for through its X resources
 };
 
 std::ostream& operator<< (std::ostream& os, const Desktop& d) { return os << d.name; }
+
+juce::StringArray arguments (const std::vector<const char*>& list)
+{
+    juce::StringArray result;
+    for (auto* a : list)
+        result.add (a);
+    return result;
+}
 
 const Desktop desktops[] = {
     { "openbox", { "openbox", "--sm-disable" }, {}, false },
@@ -63,12 +73,12 @@ protected:
         {
             ASSERT_TRUE (session.setResources ("Xft.dpi:\t" + juce::String (96 * d.scale) + "\n"));
         }
-        windowManager = session.launch (d.windowManager, "window-manager");
+        windowManager = session.launch (arguments (d.windowManager), "window-manager");
         ASSERT_NE (windowManager, nullptr);
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return session.xprop ({ "-root", "_NET_SUPPORTING_WM_CHECK" }).contains ("window id"); }, 30000))
             << "the window manager did not start: " << session.logFile ("window-manager").loadFileAsString();
-        if (! d.compositor.isEmpty())
-            compositor = session.launch (d.compositor, "compositor");
+        if (! d.compositor.empty())
+            compositor = session.launch (arguments (d.compositor), "compositor");
         ASSERT_EQ (DesktopSession::waitFor ([&] { return session.selectionHasOwner ("_NET_WM_CM_S0"); }, d.composited ? 30000 : 1),
                    d.composited) << "compositor state";
 
@@ -188,6 +198,12 @@ TEST_P (DesktopEndToEnd, GhostShowsTheWindowBelowAndBehavesAsADesktopWidget)
     const auto raised = screenshotWhere (screenshotFile (GetParam(), "ghost-after-activation"), looksRight);
     EXPECT_TRUE (near (raised.getPixelAt (border.x, border.y), borderOverWhite(), 12))
         << "the ghost went under the activated window: " << raised.getPixelAt (border.x, border.y).toDisplayString (false);
+
+    // Resting inside the border grows the ghost, also where the window is cut to its border and
+    // the pointer is, for the window system, over the window below.
+    session.movePointer (inside + juce::Point<int> (1, 0));
+    session.movePointer (inside);
+    EXPECT_TRUE (DesktopSession::waitFor ([&] { return geometry() == fullPx; }, 10000)) << geometry().toString();
 }
 
 TEST_P (DesktopEndToEnd, ClicksPassThroughTheFirstGhostAndAClickOnADayTakesTheFocusForTyping)
