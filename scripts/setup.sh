@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps imagemagick
   openbox xcompmgr xfwm4 dbus
   procps time strace
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()
