@@ -12,7 +12,6 @@ window it shrinks into a small translucent ghost; hovering the ghost grows
 it back.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES TRUE)
-set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_NAME}")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "VORLIX Labs")
