@@ -3,6 +3,7 @@
 
 #include "app/IconExport.h"
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <cstdio>
 
 int main (int argc, char* argv[])
@@ -12,6 +13,8 @@ int main (int argc, char* argv[])
         std::fprintf (stderr, "usage: %s <hicolor-folder>\n", argv[0]);
         return 2;
     }
+    // Drawing creates the framework's shared caches; its shutdown is what releases them.
+    juce::ScopedJuceInitialiser_GUI framework;
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
     if (! VORLIX::IconExport::writeTheme (folder))
     {
