@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps imagemagick
   openbox xcompmgr xfwm4 dbus x11-xserver-utils
   procps time strace
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -46,7 +46,7 @@ void flushFolder (const juce::File& folder)
     }
 }
 
-bool writeTemporary (const juce::File& temporary, const juce::String& text, AtomicFile::Durability durability)
+bool writeTemporary (const juce::File& temporary, const char* data, size_t size, AtomicFile::Durability durability)
 {
     const auto path = temporary.getFullPathName();
     // A stale temporary file (or a link an attacker placed there) is replaced, never followed.
@@ -55,8 +55,7 @@ bool writeTemporary (const juce::File& temporary, const juce::String& text, Atom
     if (fd < 0)
         return false;
 
-    const auto* utf8 = text.toRawUTF8();
-    bool ok = writeAll (fd, utf8, strlen (utf8));
+    bool ok = writeAll (fd, data, size);
     if (ok && durability == AtomicFile::Durability::flushed)
         ok = flushToDisk (fd);
     if (close (fd) != 0)
@@ -65,12 +64,8 @@ bool writeTemporary (const juce::File& temporary, const juce::String& text, Atom
         unlink (path.toRawUTF8());
     return ok;
 }
-} // namespace
-
-bool AtomicFile::write (const juce::File& target,
-                        const juce::File& temporary,
-                        const juce::String& text,
-                        Durability durability)
+bool writeAtomically (const juce::File& target, const juce::File& temporary, const char* data, size_t size,
+                      AtomicFile::Durability durability)
 {
     const auto folder = target.getParentDirectory();
     // The folders about to be made, innermost first: each lives in its parent's entry.
@@ -82,7 +77,7 @@ bool AtomicFile::write (const juce::File& target,
     if (target.isDirectory())
         return false;
 
-    if (! writeTemporary (temporary, text, durability))
+    if (! writeTemporary (temporary, data, size, durability))
         return false;
 
     if (rename (temporary.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) != 0)
@@ -92,13 +87,31 @@ bool AtomicFile::write (const juce::File& target,
     }
 
     // The rename lives in the folder; every folder made just now lives in its parent.
-    if (durability == Durability::flushed)
+    if (durability == AtomicFile::Durability::flushed)
     {
         flushFolder (folder);
         for (const auto& made : newFolders)
             flushFolder (made.getParentDirectory());
     }
     return true;
+}
+} // namespace
+
+bool AtomicFile::write (const juce::File& target,
+                        const juce::File& temporary,
+                        const juce::String& text,
+                        Durability durability)
+{
+    const auto* utf8 = text.toRawUTF8();
+    return writeAtomically (target, temporary, utf8, strlen (utf8), durability);
+}
+
+bool AtomicFile::write (const juce::File& target,
+                        const juce::File& temporary,
+                        const juce::MemoryBlock& bytes,
+                        Durability durability)
+{
+    return writeAtomically (target, temporary, static_cast<const char*> (bytes.getData()), bytes.getSize(), durability);
 }
 
 juce::File AtomicFile::privateTemporaryFor (const juce::File& target)

@@ -28,6 +28,12 @@ public:
                        const juce::String& text,
                        Durability durability);
 
+    /** The same for bytes that are not text, such as an image, written as they are. */
+    static bool write (const juce::File& target,
+                       const juce::File& temporary,
+                       const juce::MemoryBlock& bytes,
+                       Durability durability);
+
     /** The temporary sibling of a file that only this application writes: its name followed by ".tmp". */
     static juce::File privateTemporaryFor (const juce::File& target);
 

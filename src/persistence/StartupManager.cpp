@@ -58,10 +58,6 @@ juce::String escapedStringValue (const juce::String& value)
     return value.replace ("\\", "\\\\");
 }
 
-juce::File currentExecutable()
-{
-    return juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-}
 } // namespace
 
 juce::File StartupManager::macLaunchAgentFile()
@@ -110,7 +106,7 @@ bool StartupManager::setLaunchAtStartup (bool enabled)
         return ::unlink (target.getFullPathName().toRawUTF8()) == 0;
     }
 
-    const auto executable = currentExecutable().getFullPathName();
+    const auto executable = runningExecutable().getFullPathName();
 #if JUCE_MAC
     const auto text = launchAgentText (executable);
 #else
@@ -121,6 +117,28 @@ bool StartupManager::setLaunchAtStartup (bool enabled)
 
     return AtomicFile::write (target, AtomicFile::privateTemporaryFor (target), text,
                               AtomicFile::Durability::flushed);
+}
+
+juce::File StartupManager::runningExecutable()
+{
+#if JUCE_LINUX
+    // The framework derives the executable from argv[0] against the current folder, which names
+    // a file that does not exist when the program was started through PATH; the kernel's link
+    // names the file itself.
+    char buffer[4096];
+    const auto length = ::readlink ("/proc/self/exe", buffer, sizeof (buffer) - 1);
+    if (length > 0)
+    {
+        auto path = juce::String::fromUTF8 (buffer, (int) length);
+        // A file replaced since it was started (by a package upgrade, say) is still the one to start.
+        const juce::String replaced (" (deleted)");
+        if (path.endsWith (replaced) && ! juce::File (path).existsAsFile())
+            path = path.dropLastCharacters (replaced.length());
+        return juce::File (path);
+    }
+#endif
+    const auto file = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    return file.isSymbolicLink() ? file.getLinkedTarget() : file;
 }
 
 juce::String StartupManager::launchAgentText (const juce::String& executablePath)

@@ -21,6 +21,10 @@ public:
     static bool isLaunchAtStartupEnabled();
     static bool setLaunchAtStartup (bool enabled);
 
+    /** The file of the program that is running, with every symbolic link resolved, however it was
+        started (through PATH, a relative path or a link). */
+    static juce::File runningExecutable();
+
     /** The launch-agent property list that starts `executablePath` with no arguments. */
     static juce::String launchAgentText (const juce::String& executablePath);
 

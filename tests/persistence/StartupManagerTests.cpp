@@ -2,6 +2,7 @@
 
 #include "persistence/StartupManager.h"
 #include "PersistenceTestSupport.h"
+#include "support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -278,7 +279,7 @@ protected:
 
     static std::string expectedEntry()
     {
-        return StartupManager::desktopEntryText (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName()).toStdString();
+        return StartupManager::desktopEntryText (juce::File ("/proc/self/exe").getLinkedTarget().getFullPathName()).toStdString();
     }
 };
 
@@ -321,6 +322,34 @@ TEST_F (StartupManagerRegistration, AFolderAtThePathCountsAsOffAndIsLeftAlone)
     EXPECT_FALSE (StartupManager::setLaunchAtStartup (true));
     EXPECT_EQ (test::contentsOf (entry.getChildFile ("keep")), "x");
     EXPECT_FALSE (StartupManager::isLaunchAtStartupEnabled());
+}
+
+// The entry starts the program's own file even when it was started by a bare name through PATH,
+// through a symbolic link, from another folder, and from a folder whose name needs quoting.
+TEST_F (StartupManagerRegistration, TheEntryStartsTheRealFileOfAProgramStartedThroughPathAndALink)
+{
+    const juce::File worker (juce::String (VORLIX_TEST_BINARY_DIR) + "/StartupEntryWorker");
+    ASSERT_TRUE (worker.existsAsFile());
+    const auto installed = folder.file ("it's 100% $HOME `x` \\s/vorlix_calendar");
+    ASSERT_TRUE (installed.getParentDirectory().createDirectory());
+    ASSERT_TRUE (worker.copyFileTo (installed));
+    ASSERT_TRUE (installed.setExecutePermission (true));
+
+    const auto bin = folder.file ("bin");
+    ASSERT_TRUE (bin.createDirectory());
+    ASSERT_TRUE (installed.createSymbolicLink (bin.getChildFile ("vorlix-calendar"), false));
+
+    const auto path = bin.getFullPathName() + ":" + juce::String (std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "/usr/bin");
+    ScopedEnvironment searchPath ("PATH", path.toRawUTF8());
+    int exitCode = -1;
+    test::ChildProcess::run ({ "vorlix-calendar" },
+                             { { "XDG_CONFIG_HOME", folder.file ("config").getFullPathName() }, { "PATH", path } },
+                             60000, &exitCode);
+    ASSERT_EQ (exitCode, 0);
+
+    const auto arguments = execArguments (test::contentsOf (entry));
+    ASSERT_TRUE (arguments.has_value()) << test::contentsOf (entry);
+    EXPECT_EQ (*arguments, (std::vector<std::string> { installed.getFullPathName().toStdString() })) << test::contentsOf (entry);
 }
 
 } // namespace
