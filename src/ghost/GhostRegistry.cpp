@@ -24,6 +24,8 @@ const char* const visibleLockName = "VORLIX-Visible-Occupancy-v2";
 constexpr double staleAfterSeconds = 3.0;
 constexpr double refreshIntervalSeconds = 0.8;
 constexpr int clearance = 12;
+// Every operation runs on the message thread: a peer that holds a lock and hangs costs at most this.
+constexpr int lockTimeOutMs = NamedLock::messageThreadTimeOutMs;
 
 // The files are written by other processes and cannot be trusted. A real file holds one entry per
 // running window, a few hundred bytes each, two levels deep; anything far beyond these bounds is
@@ -44,16 +46,19 @@ OccupancyKind kindFromText (const juce::String& text)
 
 // Cuts a list that is far too long down to its most recently refreshed entries, in file order.
 // Live windows refresh their entries every second, so stale or junk entries ahead of them in the
-// file cannot push them out.
-std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries)
+// file cannot push them out; nor can entries dated after `now`, which no live window writes.
+std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries, double now)
 {
     if (entries.size() <= maximumEntries)
         return entries;
 
+    const auto rank = [now] (const OccupancyEntry& e) {
+        return e.updatedAt > now ? -std::numeric_limits<double>::infinity() : e.updatedAt;
+    };
     std::vector<size_t> indices (entries.size());
     std::iota (indices.begin(), indices.end(), size_t { 0 });
     std::stable_sort (indices.begin(), indices.end(),
-                      [&] (size_t a, size_t b) { return entries[a].updatedAt > entries[b].updatedAt; });
+                      [&] (size_t a, size_t b) { return rank (entries[a]) > rank (entries[b]); });
     indices.resize (maximumEntries);
     std::sort (indices.begin(), indices.end());
 
@@ -62,6 +67,15 @@ std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> e
     for (const auto i : indices)
         kept.push_back (std::move (entries[i]));
     return kept;
+}
+
+// An entry dated after now was written before the clock was set back (or is junk). Read as
+// refreshed now, and written back so, it ages out like any other once its owner stops refreshing
+// it, instead of blocking its spot until the clock catches up.
+void bringForwardDatedEntriesToNow (std::vector<OccupancyEntry>& entries, double now)
+{
+    for (auto& e : entries)
+        e.updatedAt = std::min (e.updatedAt, now);
 }
 
 bool entryFrom (const juce::var& element, OccupancyEntry& entry)
@@ -161,12 +175,13 @@ GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder
 {
 }
 
-GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallClock)
+GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallClock,
+                              NamedLock::StopCondition stopLockWaits)
     : ownerId (std::move (owner)),
       ghostFile (layoutFolder.getChildFile ("occupancy.json")),
       visibleFile (layoutFolder.getChildFile ("visible-occupancy-v2.json")),
-      ghostLock (ghostLockName, lockFolder),
-      visibleLock (visibleLockName, lockFolder),
+      ghostLock (ghostLockName, lockFolder, stopLockWaits),
+      visibleLock (visibleLockName, lockFolder, stopLockWaits),
       clock (std::move (wallClock))
 {
 }
@@ -183,6 +198,18 @@ double GhostRegistry::wallSeconds() const
 
 //==============================================================================
 std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) const
+{
+    return readEntriesAsOf (file, wallSeconds());
+}
+
+std::vector<OccupancyEntry> GhostRegistry::readCurrentEntries (const juce::File& file, double now) const
+{
+    auto entries = readEntriesAsOf (file, now);
+    bringForwardDatedEntriesToNow (entries, now);
+    return entries;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::readEntriesAsOf (const juce::File& file, double now) const
 {
     JsonReader::Options options;
     options.depthLimit = maximumNesting;
@@ -202,7 +229,7 @@ std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) 
         if (entryFrom (element, entry))
             entries.push_back (std::move (entry));
     }
-    return mostRecentlyRefreshed (std::move (entries));
+    return mostRecentlyRefreshed (std::move (entries), now);
 }
 
 bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const
@@ -246,12 +273,12 @@ juce::String GhostRegistry::kindText (OccupancyKind kind)
 //==============================================================================
 void GhostRegistry::releaseFromFile (const juce::File& file, NamedLock& lock, bool pruneDead)
 {
-    const NamedLock::ScopedEnter locked (lock);
+    const NamedLock::ScopedEnter locked (lock, lockTimeOutMs);
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (file);
     const auto now = wallSeconds();
+    auto entries = readCurrentEntries (file, now);
     if (pruneDead)
         removeDeadVisibleEntries (entries, now);
     else
@@ -280,13 +307,12 @@ PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::
 
 PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
     if (! locked.isEntered())
         return { wanted, false, false };
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
 
     const auto result = CollisionResolver::nearestAvailable (wanted, boundsOfOthers (entries, ownerId), area, clearance);
     const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
@@ -306,13 +332,12 @@ PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Re
 
 bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive)
 {
-    const NamedLock::ScopedEnter locked (visibleLock);
+    const NamedLock::ScopedEnter locked (visibleLock, lockTimeOutMs);
     if (! locked.isEntered())
         return false;
 
-    auto entries = readEntries (visibleFile);
     const auto now = wallSeconds();
-    removeDeadVisibleEntries (entries, now);
+    auto entries = liveVisibleEntries (now);
     if (exclusive && hasVisibleEntryOfAnother (entries, ownerId))
         return false;
 
@@ -326,13 +351,12 @@ bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned,
 
 void GhostRegistry::replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     removeEntriesOf (entries, ownerId);
     entries.push_back (newEntry (ownerId, bounds, now, kind));
     writeEntries (ghostFile, entries);
@@ -362,12 +386,11 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
     if (now - lastGhostWrite < refreshIntervalSeconds)
         return;
 
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (ghostFile);
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     bool found = false;
     for (auto& e : entries)
     {
@@ -384,26 +407,30 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
 
 bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
 {
+    lastHoverView.reset();
+    HoverView view;
     {
-        const NamedLock::ScopedEnter locked (visibleLock);
+        const NamedLock::ScopedEnter locked (visibleLock, lockTimeOutMs);
         if (! locked.isEntered())
             return false;
 
-        auto entries = readEntries (visibleFile);
-        removeDeadVisibleEntries (entries, wallSeconds());
+        const auto entries = liveVisibleEntries (wallSeconds());
         if (! writeEntries (visibleFile, entries))
             return false;
+        view.visible = viewOfOthers (entries);
         if (hasVisibleEntryOfAnother (entries, ownerId))
+        {
+            lastHoverView = view;
             return false;
+        }
     }
 
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
     if (! locked.isEntered())
         return false;
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     bool refreshed = false;
     for (auto& e : entries)
     {
@@ -418,11 +445,51 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
     if (! writeEntries (ghostFile, entries))
         return false;
 
+    view.ghost = viewOfOthers (entries);
+    view.sawGhostFile = true;
+    lastHoverView = view;
+
     const OccupancyEntry* top = nullptr;
     for (const auto& e : entries)
         if (e.kind == OccupancyKind::ghost && containsPoint (e.bounds, point) && (top == nullptr || liesAbove (e, *top)))
             top = &e;
     return top == nullptr || top->owner == ownerId;
+}
+
+bool GhostRegistry::othersChangedSinceHoverProbe() const
+{
+    if (! lastHoverView.has_value())
+        return true;
+
+    // Without the locks: both files are only ever replaced whole, so a read sees one version or the other.
+    const auto now = wallSeconds();
+    if (viewOfOthers (liveVisibleEntries (now)) != lastHoverView->visible)
+        return true;
+    return lastHoverView->sawGhostFile && viewOfOthers (liveGhostEntries (now)) != lastHoverView->ghost;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::liveVisibleEntries (double now) const
+{
+    auto entries = readCurrentEntries (visibleFile, now);
+    removeDeadVisibleEntries (entries, now);
+    return entries;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::liveGhostEntries (double now) const
+{
+    auto entries = readCurrentEntries (ghostFile, now);
+    removeStaleEntries (entries, now);
+    return entries;
+}
+
+// Everything of the others' claims that can change a hover decision; refresh times and pids cannot.
+juce::String GhostRegistry::viewOfOthers (const std::vector<OccupancyEntry>& entries) const
+{
+    juce::String view;
+    for (const auto& e : entries)
+        if (e.owner != ownerId)
+            view << e.owner << ' ' << e.bounds.toString() << ' ' << kindText (e.kind) << ' ' << juce::String (e.order, 6) << '\n';
+    return view;
 }
 
 } // namespace VORLIX

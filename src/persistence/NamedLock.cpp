@@ -30,37 +30,27 @@ bool makePrivateFolder (const juce::File& folder)
     return isPrivateFolder (folder);
 }
 
-NamedLock::Outcome lockWithTimeout (int fd, int timeOutMilliseconds)
+// Only a real folder of this user that nobody else may even look into counts as the user's
+// runtime folder; anything else there could be planted or shared.
+bool isRuntimeFolderOfThisUser (const juce::File& folder)
 {
-    if (timeOutMilliseconds < 0)
-    {
-        for (;;)
-        {
-            if (flock (fd, LOCK_EX) == 0)
-                return NamedLock::Outcome::entered;
-            if (errno != EINTR)
-                return NamedLock::Outcome::unavailable;
-        }
-    }
+    struct stat info {};
+    if (lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+    return S_ISDIR (info.st_mode) && info.st_uid == getuid() && (info.st_mode & 07777) == 0700;
+}
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
-    for (;;)
-    {
-        if (flock (fd, LOCK_EX | LOCK_NB) == 0)
-            return NamedLock::Outcome::entered;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return NamedLock::Outcome::unavailable;
-        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
-            return NamedLock::Outcome::busy;
-        juce::Thread::sleep (1);
-    }
+juce::File runtimeRoot()
+{
+    const auto forTests = juce::SystemStats::getEnvironmentVariable ("VORLIX_TEST_RUNTIME_ROOT", {});
+    return juce::File::isAbsolutePath (forTests) ? juce::File (forTests) : juce::File ("/run/user");
 }
 } // namespace
 
 NamedLock::NamedLock (const juce::String& lockName) : NamedLock (lockName, defaultFolder()) {}
 
-NamedLock::NamedLock (const juce::String& lockName, const juce::File& lockFolder)
-    : name (lockName), folder (lockFolder)
+NamedLock::NamedLock (const juce::String& lockName, const juce::File& lockFolder, StopCondition stopCondition)
+    : name (lockName), folder (lockFolder), stopWaiting (std::move (stopCondition))
 {
 }
 
@@ -76,12 +66,14 @@ NamedLock::~NamedLock()
 
 juce::File NamedLock::defaultFolder()
 {
-    if (const char* runtime = getenv ("XDG_RUNTIME_DIR"))
-    {
-        const juce::File runtimeFolder (juce::String::fromUTF8 (runtime));
-        if (juce::File::isAbsolutePath (runtimeFolder.getFullPathName()) && isPrivateFolder (runtimeFolder))
-            return runtimeFolder.getChildFile ("VORLIX-locks");
-    }
+    return defaultFolderWithin (runtimeRoot());
+}
+
+juce::File NamedLock::defaultFolderWithin (const juce::File& runtimeRootFolder)
+{
+    const auto runtime = runtimeRootFolder.getChildFile (juce::String ((juce::uint64) getuid()));
+    if (isRuntimeFolderOfThisUser (runtime))
+        return runtime.getChildFile ("VORLIX-locks");
     return DataPaths::root().getChildFile ("Locks");
 }
 
@@ -108,6 +100,35 @@ int NamedLock::openLockFile() const
         return -1;
     }
     return descriptor;
+}
+
+NamedLock::Outcome NamedLock::lockWithTimeout (int descriptor, int timeOutMilliseconds) const
+{
+    if (timeOutMilliseconds < 0 && ! stopWaiting)
+    {
+        for (;;)
+        {
+            if (flock (descriptor, LOCK_EX) == 0)
+                return Outcome::entered;
+            if (errno != EINTR)
+                return Outcome::unavailable;
+        }
+    }
+
+    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
+    for (;;)
+    {
+        if (flock (descriptor, LOCK_EX | LOCK_NB) == 0)
+            return Outcome::entered;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Outcome::unavailable;
+        // A free lock is still taken after the stop request, so that claims can be released on the way out.
+        if (stopWaiting && stopWaiting())
+            return Outcome::busy;
+        if (timeOutMilliseconds >= 0 && juce::Time::getMillisecondCounterHiRes() >= deadline)
+            return Outcome::busy;
+        juce::Thread::sleep (1);
+    }
 }
 
 bool NamedLock::enter (int timeOutMilliseconds)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <functional>
 
 namespace VORLIX
 {
@@ -11,12 +12,21 @@ namespace VORLIX
     Each name is a lock file in a folder that belongs to the user alone (the user's runtime folder,
     or the data folder when there is none), opened without following links, created owner-only and
     locked with flock(). It fails closed: a lock file that cannot be opened is never reported as
-    entered. Used like juce::InterProcessLock: enter / exit, re-entrant for the thread that holds it. */
+    entered. Used like juce::InterProcessLock: enter / exit, re-entrant for the thread that holds it.
+
+    A wait for a lock held elsewhere also ends, as a busy lock, as soon as `stopWaiting` returns true
+    (the process is being asked to terminate, say). */
 class NamedLock
 {
 public:
+    using StopCondition = std::function<bool()>;
+
+    /** The longest the message thread waits for any lock: a peer that is stopped or hung while it
+        holds one must not freeze every other window of the family. */
+    static constexpr int messageThreadTimeOutMs = 1000;
+
     explicit NamedLock (const juce::String& name);
-    NamedLock (const juce::String& name, const juce::File& folder);
+    NamedLock (const juce::String& name, const juce::File& folder, StopCondition stopWaiting = {});
     ~NamedLock();
 
     NamedLock (const NamedLock&) = delete;
@@ -39,8 +49,15 @@ public:
     const juce::String& getName() const noexcept { return name; }
     juce::File lockFile() const;
 
-    /** The per-user folder that holds the lock files. */
+    /** The per-user folder that holds the lock files: defaultFolderWithin ("/run/user"). It depends
+        on the user's identity only, never on the environment, so that every process of the user
+        (a login item, a shell, a cron job) meets the same locks. Tests may point the runtime root
+        elsewhere with VORLIX_TEST_RUNTIME_ROOT, so that they never share locks with a real session. */
     static juce::File defaultFolder();
+
+    /** "VORLIX-locks" in the runtime folder of this user, runtimeRoot / uid, when that is a real
+        folder owned by the user with mode 0700; otherwise always the same folder in the data folder. */
+    static juce::File defaultFolderWithin (const juce::File& runtimeRoot);
 
     class ScopedEnter
     {
@@ -59,7 +76,9 @@ public:
 private:
     const juce::String name;
     const juce::File folder;
+    const StopCondition stopWaiting;
     int openLockFile() const;
+    Outcome lockWithTimeout (int descriptor, int timeOutMilliseconds) const;
 
     int fd = -1;
     int depth = 0;
