@@ -15,6 +15,8 @@ DesktopSession::DesktopSession (juce::StringArray xvfbArguments) : xvfb (std::mo
     home.getChildFile (".config").createDirectory();
     home.getChildFile ("runtime").createDirectory();
     chmod (home.getChildFile ("runtime").getFullPathName().toRawUTF8(), 0700);
+    userRuntimeFolder().createDirectory();
+    chmod (userRuntimeFolder().getFullPathName().toRawUTF8(), 0700);
 }
 
 DesktopSession::~DesktopSession()
@@ -27,6 +29,7 @@ std::map<juce::String, juce::String> DesktopSession::environment() const
     return { { "HOME", home.getFullPathName() },
              { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName() },
              { "XDG_RUNTIME_DIR", home.getChildFile ("runtime").getFullPathName() },
+             { "VORLIX_TEST_RUNTIME_ROOT", home.getChildFile ("run-user").getFullPathName() },
              { "DISPLAY", xvfb.display() } };
 }
 
