@@ -269,7 +269,7 @@ bool Engine::pollGlobalGhostCommand (double t)
         return false;
     lastCommandPollMs = t;
 
-    const NamedLock::ScopedEnter lock (commandLock, NamedLock::messageThreadTimeOutMs);
+    const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
     if (! lock.isEntered())
         return false;
 
@@ -674,7 +674,7 @@ void Engine::globalGhostCommand()
         return;
 
     {
-        const NamedLock::ScopedEnter lock (commandLock, NamedLock::messageThreadTimeOutMs);
+        const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
         if (lock.isEntered())
         {
             const double issuedAt = env.wallSeconds();

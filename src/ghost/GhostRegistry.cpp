@@ -24,8 +24,6 @@ const char* const visibleLockName = "VORLIX-Visible-Occupancy-v2";
 constexpr double staleAfterSeconds = 3.0;
 constexpr double refreshIntervalSeconds = 0.8;
 constexpr int clearance = 12;
-// Every operation runs on the message thread: a peer that holds a lock and hangs costs at most this.
-constexpr int lockTimeOutMs = NamedLock::messageThreadTimeOutMs;
 
 // The files are written by other processes and cannot be trusted. A real file holds one entry per
 // running window, a few hundred bytes each, two levels deep; anything far beyond these bounds is
@@ -44,21 +42,24 @@ OccupancyKind kindFromText (const juce::String& text)
     return OccupancyKind::ghost;
 }
 
-// Cuts a list that is far too long down to its most recently refreshed entries, in file order.
-// Live windows refresh their entries every second, so stale or junk entries ahead of them in the
-// file cannot push them out; nor can entries dated after `now`, which no live window writes.
+// Cuts a list that is far too long down to the entries of live processes, most recently refreshed
+// first, then the rest the same way, keeping file order. Stale or junk entries ahead of live ones
+// in the file cannot push them out, nor can entries dated after `now`, which no window writes; nor,
+// once such junk has been read as refreshed now, can the junk that then looks as fresh as they do.
 std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries, double now)
 {
     if (entries.size() <= maximumEntries)
         return entries;
 
-    const auto rank = [now] (const OccupancyEntry& e) {
-        return e.updatedAt > now ? -std::numeric_limits<double>::infinity() : e.updatedAt;
-    };
+    std::vector<std::pair<bool, double>> rank;
+    rank.reserve (entries.size());
+    for (const auto& e : entries)
+        rank.emplace_back (GhostRegistry::isProcessAlive (e.pid),
+                           e.updatedAt > now ? -std::numeric_limits<double>::infinity() : e.updatedAt);
+
     std::vector<size_t> indices (entries.size());
     std::iota (indices.begin(), indices.end(), size_t { 0 });
-    std::stable_sort (indices.begin(), indices.end(),
-                      [&] (size_t a, size_t b) { return rank (entries[a]) > rank (entries[b]); });
+    std::stable_sort (indices.begin(), indices.end(), [&] (size_t a, size_t b) { return rank[a] > rank[b]; });
     indices.resize (maximumEntries);
     std::sort (indices.begin(), indices.end());
 
@@ -273,7 +274,7 @@ juce::String GhostRegistry::kindText (OccupancyKind kind)
 //==============================================================================
 void GhostRegistry::releaseFromFile (const juce::File& file, NamedLock& lock, bool pruneDead)
 {
-    const NamedLock::ScopedEnter locked (lock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (lock, lock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
@@ -307,7 +308,7 @@ PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::
 
 PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry)
 {
-    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return { wanted, false, false };
 
@@ -332,7 +333,7 @@ PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Re
 
 bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive)
 {
-    const NamedLock::ScopedEnter locked (visibleLock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (visibleLock, visibleLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return false;
 
@@ -351,7 +352,7 @@ bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned,
 
 void GhostRegistry::replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind)
 {
-    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
@@ -386,7 +387,7 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
     if (now - lastGhostWrite < refreshIntervalSeconds)
         return;
 
-    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
@@ -410,7 +411,7 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
     lastHoverView.reset();
     HoverView view;
     {
-        const NamedLock::ScopedEnter locked (visibleLock, lockTimeOutMs);
+        const NamedLock::ScopedEnter locked (visibleLock, visibleLock.messageThreadTimeOut());
         if (! locked.isEntered())
             return false;
 
@@ -425,7 +426,7 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
         }
     }
 
-    const NamedLock::ScopedEnter locked (ghostLock, lockTimeOutMs);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return false;
 

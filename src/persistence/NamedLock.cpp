@@ -155,11 +155,14 @@ NamedLock::Outcome NamedLock::tryEnter (int timeOutMilliseconds)
         return Outcome::unavailable;
 
     const auto outcome = lockWithTimeout (descriptor, timeOutMilliseconds);
+    if (outcome == Outcome::busy && timeOutMilliseconds != 0)
+        lastWaitRanOut = true;
     if (outcome != Outcome::entered)
     {
         close (descriptor);
         return outcome;
     }
+    lastWaitRanOut = false;
 
     const juce::ScopedLock sl (guard);
     fd = descriptor;
@@ -181,6 +184,11 @@ void NamedLock::exit()
         fd = -1;
         owner = nullptr;
     }
+}
+
+int NamedLock::messageThreadTimeOut() const noexcept
+{
+    return lastWaitRanOut ? messageThreadRetryTimeOutMs : messageThreadTimeOutMs;
 }
 
 bool NamedLock::isHeld() const noexcept

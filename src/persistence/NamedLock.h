@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_core/juce_core.h>
+#include <atomic>
 #include <functional>
 
 namespace VORLIX
@@ -24,6 +25,8 @@ public:
     /** The longest the message thread waits for any lock: a peer that is stopped or hung while it
         holds one must not freeze every other window of the family. */
     static constexpr int messageThreadTimeOutMs = 1000;
+    /** How long the message thread waits again for a lock whose last wait ran out. */
+    static constexpr int messageThreadRetryTimeOutMs = 50;
 
     explicit NamedLock (const juce::String& name);
     NamedLock (const juce::String& name, const juce::File& folder, StopCondition stopWaiting = {});
@@ -45,6 +48,11 @@ public:
     Outcome tryEnter (int timeOutMilliseconds = -1);
     void exit();
     bool isHeld() const noexcept;
+
+    /** The time-out for a wait on the message thread: messageThreadTimeOutMs, or only
+        messageThreadRetryTimeOutMs while the last wait for this lock ran out and none has entered it
+        since (its holder seems stuck), so that a stopped peer costs one long wait, not one per operation. */
+    int messageThreadTimeOut() const noexcept;
 
     const juce::String& getName() const noexcept { return name; }
     juce::File lockFile() const;
@@ -80,6 +88,7 @@ private:
     int openLockFile() const;
     Outcome lockWithTimeout (int descriptor, int timeOutMilliseconds) const;
 
+    std::atomic<bool> lastWaitRanOut { false };
     int fd = -1;
     int depth = 0;
     juce::Thread::ThreadID owner = nullptr;

@@ -397,6 +397,24 @@ TEST_F (NamedLockTest, AStopConditionEndsOnlyAWaitNeverAFreeLock)
     lock.exit();
 }
 
+TEST_F (NamedLockTest, AfterAWaitRanOutTheNextIsShortUntilTheLockIsEnteredAgain)
+{
+    NamedLock lock (lockName, folder), other (lockName, folder);
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+    ASSERT_TRUE (other.enter (0));
+
+    EXPECT_FALSE (lock.enter (0));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs) << "a mere try is no wait that ran out";
+    EXPECT_FALSE (lock.enter (20));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadRetryTimeOutMs);
+    EXPECT_EQ (other.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+
+    other.exit();
+    ASSERT_TRUE (lock.enter (0));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+    lock.exit();
+}
+
 TEST_F (NamedLockTest, AKilledHolderReleasesTheLock)
 {
     ChildProcess holder;
