@@ -2,6 +2,7 @@
 #include "persistence/DataPaths.h"
 
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -115,17 +116,24 @@ NamedLock::Outcome NamedLock::lockWithTimeout (int descriptor, int timeOutMillis
         }
     }
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
+    auto deadline = timeOutMilliseconds < 0 ? std::numeric_limits<double>::infinity()
+                                            : juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
+    bool stopping = false;
     for (;;)
     {
         if (flock (descriptor, LOCK_EX | LOCK_NB) == 0)
             return Outcome::entered;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return Outcome::unavailable;
-        // A free lock is still taken after the stop request, so that claims can be released on the way out.
-        if (stopWaiting && stopWaiting())
-            return Outcome::busy;
-        if (timeOutMilliseconds >= 0 && juce::Time::getMillisecondCounterHiRes() >= deadline)
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        // After a stop request a lock that is merely busy, as when a whole family quits at once,
+        // is still worth a short wait, so that claims are released on the way out; a stuck one is not.
+        if (! stopping && stopWaiting && stopWaiting())
+        {
+            stopping = true;
+            deadline = std::min (deadline, now + waitAfterStopMs);
+        }
+        if (now >= deadline)
             return Outcome::busy;
         juce::Thread::sleep (1);
     }

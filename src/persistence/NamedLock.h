@@ -15,8 +15,8 @@ namespace VORLIX
     locked with flock(). It fails closed: a lock file that cannot be opened is never reported as
     entered. Used like juce::InterProcessLock: enter / exit, re-entrant for the thread that holds it.
 
-    A wait for a lock held elsewhere also ends, as a busy lock, as soon as `stopWaiting` returns true
-    (the process is being asked to terminate, say). */
+    A wait for a lock held elsewhere also ends, as a busy lock, at most waitAfterStopMs after
+    `stopWaiting` returns true (the process is being asked to terminate, say). */
 class NamedLock
 {
 public:
@@ -25,6 +25,8 @@ public:
     /** The longest the message thread waits for any lock: a peer that is stopped or hung while it
         holds one must not freeze every other window of the family. */
     static constexpr int messageThreadTimeOutMs = 1000;
+    /** The longest a wait goes on once its stop condition holds. */
+    static constexpr int waitAfterStopMs = 100;
     /** How long the message thread waits again for a lock whose last wait ran out. */
     static constexpr int messageThreadRetryTimeOutMs = 50;
 

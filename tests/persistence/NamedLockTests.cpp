@@ -1,5 +1,6 @@
 #include "persistence/NamedLock.h"
 #include "support/ChildProcess.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
@@ -388,7 +389,10 @@ TEST_F (NamedLockTest, AStopConditionEndsOnlyAWaitNeverAFreeLock)
 
     NamedLock other (lockName, folder);
     ASSERT_TRUE (other.enter (0));
-    EXPECT_EQ (lock.tryEnter (-1), NamedLock::Outcome::busy);
+    auto outcome = NamedLock::Outcome::entered;
+    const auto waited = test::millisecondsTaken ([&] { outcome = lock.tryEnter (-1); }, [&] { other.exit(); });
+    ASSERT_TRUE (waited.has_value()) << "the stop condition did not end the wait";
+    EXPECT_EQ (outcome, NamedLock::Outcome::busy);
 
     stop = false;
     EXPECT_EQ (lock.tryEnter (30), NamedLock::Outcome::busy);

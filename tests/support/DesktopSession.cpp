@@ -33,10 +33,14 @@ std::map<juce::String, juce::String> DesktopSession::environment() const
              { "DISPLAY", xvfb.display() } };
 }
 
-std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName)
+std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName,
+                                                      const std::map<juce::String, juce::String>& extraEnvironment)
 {
+    auto env = environment();
+    for (const auto& [key, value] : extraEnvironment)
+        env[key] = value;
     auto p = std::make_unique<ChildProcess>();
-    if (! p->start ({ program }, environment(), logFile (logName)))
+    if (! p->start ({ program }, env, logFile (logName)))
         return nullptr;
     return p;
 }

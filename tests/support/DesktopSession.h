@@ -29,7 +29,8 @@ public:
     juce::File lockFolder() const { return userRuntimeFolder().getChildFile ("VORLIX-locks"); }
     std::map<juce::String, juce::String> environment() const;
 
-    std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName);
+    std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName,
+                                          const std::map<juce::String, juce::String>& extraEnvironment = {});
 
     /** Runs xdotool with these arguments on this display and returns what it printed. */
     juce::String xdotool (const juce::StringArray& arguments) const;
