@@ -10,7 +10,7 @@ namespace VORLIX
     thread, so the placement is saved and the claims released as on any other quit.
 
     The request stays noted for the rest of the process: isRequested() can be read from any thread,
-    and a lock wait that polls it ends at once rather than keeping the quit waiting. */
+    and a lock wait that polls it ends within a moment rather than keeping the quit waiting. */
 class TerminationWatcher : private juce::Timer
 {
 public:

@@ -30,7 +30,8 @@ public:
     GhostRegistry (const GhostRegistry&) = delete;
     GhostRegistry& operator= (const GhostRegistry&) = delete;
 
-    /** The file's entries as written, cut to the 128 most recently refreshed ones if it holds more. */
+    /** The file's entries as written; of a file that holds more than 128, those of live processes
+        first, each group most recently refreshed first, with entries dated after now last. */
     std::vector<OccupancyEntry> readEntries (const juce::File& file) const;
     bool writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const;
     void removeDeadVisibleEntries (std::vector<OccupancyEntry>& entries, double now) const;
