@@ -269,6 +269,17 @@ bool Engine::pollGlobalGhostCommand (double t)
         return false;
     lastCommandPollMs = t;
 
+    if (! takeNewCommand() || state == EngineState::ghost || state == EngineState::shutDown)
+        return false;
+
+    // Outside the command lock: a transition takes a while (a snapshot, both occupancy files), and
+    // every other window polling for the same command would wait for it.
+    requestGhost();
+    return true;
+}
+
+bool Engine::takeNewCommand()
+{
     const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
     if (! lock.isEntered())
         return false;
@@ -283,13 +294,7 @@ bool Engine::pollGlobalGhostCommand (double t)
     const double issuedAt = readGlobalGhostCommand (fileTime);
     if (! (issuedAt > lastCommandIssuedAt + commandEpsilonSeconds))
         return false;
-
     lastCommandIssuedAt = issuedAt;
-    if (state == EngineState::ghost || state == EngineState::shutDown)
-        return false;
-
-    // Still under the command lock: the registry may take its own locks inside it, never the reverse.
-    requestGhost();
     return true;
 }
 

@@ -59,6 +59,8 @@ private:
     // Timer loop steps; each returns true when it ends the pass.
     void runDeferredClaimAndSave (double now);
     bool pollGlobalGhostCommand (double now);
+    /** Reads the command file under its lock; true when it holds a command newer than any seen. */
+    bool takeNewCommand();
     bool runDragStep();
     bool runQuietStep (double now);
     bool runShiftOverride();

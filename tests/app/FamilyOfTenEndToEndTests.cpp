@@ -109,6 +109,17 @@ protected:
         return result;
     }
 
+    /** What a failing step shows: every member's window and the shared files. */
+    juce::String describe() const
+    {
+        juce::String text;
+        for (const auto& [m, g] : geometries (allMembers()))
+            text << "member " << m << ": " << g.toString() << "\n";
+        text << "ghost file: " << ghostFile().loadFileAsString() << "\nvisible file: " << visibleFile().loadFileAsString()
+             << "\ncommand file: " << commandFile().loadFileAsString() << "\n";
+        return text;
+    }
+
     static std::vector<int> allMembers()
     {
         std::vector<int> all;
@@ -167,13 +178,23 @@ TEST_F (FamilyOfTen, StayApartComeUpOneAtATimeShareTheGhostCommandAndForgetAKill
               << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - launchedAt) << " ms\n";
 
     // 1. A ghost-all command given in the window on top reaches every member at its next poll.
+    // A window still busy starting up may drop the first key; press again until the command is out.
+    // On a loaded machine the server may also repeat the key into the next window on the stack, so
+    // the delays count from the first command seen.
     const auto stack = geometryOf (1);
-    session.movePointer ({ stack.getX() + 200, stack.getY() + 20 });
-    session.xdotool ({ "key", "--clearmodifiers", "ctrl+shift+g" });
-    ASSERT_TRUE (waitForSettledGhosts (allMembers())) << "not every member ghosted";
-
-    const double issuedAt = (double) juce::JSON::parse (commandFile().loadFileAsString())["issuedAt"];
-    ASSERT_GT (issuedAt, 0.0);
+    const auto commandTime = [&] { return (double) juce::JSON::parse (commandFile().loadFileAsString())["issuedAt"]; };
+    double issuedAt = 0.0;
+    for (int attempt = 0; attempt < 4 && issuedAt <= 0.0; ++attempt)
+    {
+        session.movePointer ({ stack.getX() + 200 + attempt, stack.getY() + 20 });
+        session.xdotool ({ "key", "--clearmodifiers", "ctrl+shift+g" });
+        DesktopSession::waitFor ([&] { return (issuedAt = commandTime()) > 0.0; }, 20000);
+    }
+    ASSERT_GT (issuedAt, 0.0) << "no member took the ghost-all key\n" << describe();
+    ASSERT_TRUE (waitForSettledGhosts (allMembers())) << "not every member ghosted\n" << describe();
+    if (commandTime() != issuedAt)
+        std::cout << "[ measured ] the key reached a second window, which gave the command again "
+                  << juce::roundToInt ((commandTime() - issuedAt) * 1000.0) << " ms later\n";
     const auto ghostClaims = claimsIn (ghostFile());
     double slowest = 0.0;
     juce::String delays;
