@@ -415,7 +415,15 @@ void Engine::tickHoverPending (double t)
             return;
         }
     }
+    backToGhostFromCountdown();
+}
+
+void Engine::backToGhostFromCountdown()
+{
     state = EngineState::ghost;
+    // The last probe's answer no longer holds (its claim was refused, or the pointer left): ask
+    // again, as for a pointer that has just arrived.
+    probedPointer.reset();
     timerTo (ghostPeriodMs);
 }
 
@@ -492,8 +500,7 @@ void Engine::pointerLeft()
     }
     else if (state == EngineState::hoverPending)
     {
-        state = EngineState::ghost;
-        timerTo (ghostPeriodMs);
+        backToGhostFromCountdown();
     }
 }
 

@@ -70,6 +70,7 @@ private:
     void tickGhost (double now);
     void tickHoverPending (double now);
     bool hoverProbeDue (juce::Point<int> pointer, double now) const;
+    void backToGhostFromCountdown();
 
     // Transitions between the full window and the ghost.
     void startGhostTransition();

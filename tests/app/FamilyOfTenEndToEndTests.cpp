@@ -273,7 +273,8 @@ TEST_F (FamilyOfTen, StayApartComeUpOneAtATimeShareTheGhostCommandAndForgetAKill
     hover (ghosts[waiting]);
 
     ASSERT_TRUE (DesktopSession::waitFor ([&] { return isFull (geometryOf (waiting)); }, 20000))
-        << "the killed member blocks the hover for good";
+        << "the killed member blocks the hover for good; the pointer went to " << ghosts[waiting].getCentre().toString()
+        << "\n" << describe();
     const auto granted = claimOf (claimsIn (visibleFile()), waiting);
     ASSERT_TRUE (granted.has_value());
     EXPECT_GT (granted->order - lastClaim->updatedAt, 3.0) << "granted while the dead member's claim was still fresh";

@@ -640,6 +640,29 @@ TEST_F (EngineFixture, AGhostThatMayNotGrowAsksAgainOnlyWhenSomethingChanged)
     EXPECT_TRUE (runUntil (EngineState::visible, 1000.0));
 }
 
+// A hover countdown that ends without the full window (here the claim finds the visible file's
+// lock busy past its time-out) must not leave the ghost waiting for a change that never comes.
+TEST_F (EngineFixture, AHoverRefusedAtTheEndOfItsCountdownIsAskedAgain)
+{
+    host.pointer = { 1000, 300 };
+    host.inside = true;
+    startAsGhost();
+
+    host.pointer = { 1010, 310 };
+    tickAfter (33);
+    ASSERT_EQ (engine->currentState(), EngineState::hoverPending);
+
+    {
+        NamedLock busy ("VORLIX-Visible-Occupancy-v2", lockFolder);
+        ASSERT_TRUE (busy.enter (0));
+        tickAfter (130);
+        ASSERT_EQ (engine->currentState(), EngineState::ghost) << "the claim went through a held lock";
+    }
+
+    // The pointer rests; nothing else changes. The lock is free again, so the hover goes through.
+    EXPECT_TRUE (runUntil (EngineState::visible, 2000.0));
+}
+
 enum class HoverExit
 {
     pointerOutsideOnATick,
