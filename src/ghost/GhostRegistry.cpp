@@ -418,7 +418,7 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
         const auto entries = liveVisibleEntries (wallSeconds());
         if (! writeEntries (visibleFile, entries))
             return false;
-        view.visible = viewOfOthers (entries);
+        view.visible = viewOfOthers (entries, false);
         if (hasVisibleEntryOfAnother (entries, ownerId))
         {
             lastHoverView = view;
@@ -446,7 +446,7 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
     if (! writeEntries (ghostFile, entries))
         return false;
 
-    view.ghost = viewOfOthers (entries);
+    view.ghost = viewOfOthers (entries, true);
     view.sawGhostFile = true;
     lastHoverView = view;
 
@@ -464,9 +464,9 @@ bool GhostRegistry::othersChangedSinceHoverProbe() const
 
     // Without the locks: both files are only ever replaced whole, so a read sees one version or the other.
     const auto now = wallSeconds();
-    if (viewOfOthers (liveVisibleEntries (now)) != lastHoverView->visible)
+    if (viewOfOthers (liveVisibleEntries (now), false) != lastHoverView->visible)
         return true;
-    return lastHoverView->sawGhostFile && viewOfOthers (liveGhostEntries (now)) != lastHoverView->ghost;
+    return lastHoverView->sawGhostFile && viewOfOthers (liveGhostEntries (now), true) != lastHoverView->ghost;
 }
 
 std::vector<OccupancyEntry> GhostRegistry::liveVisibleEntries (double now) const
@@ -483,13 +483,21 @@ std::vector<OccupancyEntry> GhostRegistry::liveGhostEntries (double now) const
     return entries;
 }
 
-// Everything of the others' claims that can change a hover decision; refresh times and pids cannot.
-juce::String GhostRegistry::viewOfOthers (const std::vector<OccupancyEntry>& entries) const
+// Everything of the others' claims that can change a hover decision; refresh times and pids
+// cannot. Of the visible file only who is up and how counts: a full window's refresh re-appends
+// its entry with a new claim time and may move it, which changes no answer.
+juce::String GhostRegistry::viewOfOthers (const std::vector<OccupancyEntry>& entries, bool placesCount) const
 {
     juce::String view;
     for (const auto& e : entries)
-        if (e.owner != ownerId)
-            view << e.owner << ' ' << e.bounds.toString() << ' ' << kindText (e.kind) << ' ' << juce::String (e.order, 6) << '\n';
+    {
+        if (e.owner == ownerId)
+            continue;
+        view << e.owner << ' ' << kindText (e.kind);
+        if (placesCount)
+            view << ' ' << e.bounds.toString() << ' ' << juce::String (e.order, 6);
+        view << '\n';
+    }
     return view;
 }
 

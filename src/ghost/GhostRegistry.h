@@ -77,7 +77,7 @@ private:
     std::vector<OccupancyEntry> readCurrentEntries (const juce::File& file, double now) const;
     std::vector<OccupancyEntry> liveVisibleEntries (double now) const;
     std::vector<OccupancyEntry> liveGhostEntries (double now) const;
-    juce::String viewOfOthers (const std::vector<OccupancyEntry>& entries) const;
+    juce::String viewOfOthers (const std::vector<OccupancyEntry>& entries, bool placesCount) const;
     /** Places this window's ghost at the free spot nearest `wanted`. A new claim replaces every
         entry of this window; a reflow moves its first entry in place, keeping its claim time. */
     PlacementResult placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry);

@@ -608,10 +608,19 @@ TEST_F (EngineFixture, AGhostThatMayNotGrowAsksAgainOnlyWhenSomethingChanged)
     EXPECT_EQ (visibleWrites(), 1);
     ghostWrites();
 
+    // The other full window keeps refreshing its claim, as it does every 0.8 s: no change that matters.
     constexpr double restMs = 3000.0;
-    run (restMs);
+    int restingVisible = 0;
+    for (int refresh = 0; refresh < 4; ++refresh)
+    {
+        restingVisible += visibleWrites();
+        ASSERT_TRUE (registryFiles().writeEntries (visibleFile(), {}));
+        addOtherWindow (visibleFile(), { 100, 100, 400, 400 }, OccupancyKind::visible);
+        visibleWrites(); // the other window's writes, not this one's
+        run (restMs / 4);
+    }
     EXPECT_EQ (engine->currentState(), EngineState::ghost);
-    const int restingVisible = visibleWrites();
+    restingVisible += visibleWrites();
     const int restingGhost = ghostWrites();
     std::cout << "[ measured ] pointer resting on a ghost that may not grow: " << restingVisible * 1000.0 / restMs
               << " visible-file and " << restingGhost * 1000.0 / restMs << " ghost-file writes per second\n";
