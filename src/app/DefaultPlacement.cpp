@@ -32,7 +32,7 @@ ApplicationDescriptor DefaultPlacement::descriptorFor (const MemberIdentity& ide
     d.defaultBounds = defaultBoundsFor (displays);
     d.minimumVisibleSize = { 640, 700 };
     d.minimumGhostSize = { 72, 48 };
-    d.startsAsGhost = true;
+    d.startsAsGhost = identity.startsAsGhost;
     return d;
 }
 

@@ -14,6 +14,7 @@ struct MemberIdentity
     juce::String shortName;
     juce::String version;
     juce::File memoFile;
+    bool startsAsGhost = true; // false: the member comes up as its full window
 
     juce::String windowTitle() const { return displayName + " " + version; }
     juce::String instanceLockName() const { return identifier + ".instance"; }

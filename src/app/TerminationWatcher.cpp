@@ -1,5 +1,6 @@
 #include "app/TerminationWatcher.h"
 
+#include <atomic>
 #include <csignal>
 
 namespace VORLIX
@@ -7,12 +8,14 @@ namespace VORLIX
 
 namespace
 {
-// A signal handler can only leave a note in a flag of this type; the message thread picks it up.
-volatile std::sig_atomic_t terminationRequested = 0;
+// A signal handler may only touch a lock-free atomic; the message thread and any thread waiting
+// for a lock read it. Never cleared: a process asked to terminate stays on its way out.
+std::atomic<bool> terminationRequested { false };
+static_assert (std::atomic<bool>::is_always_lock_free, "the signal handler needs a lock-free flag");
 
 extern "C" void noteTermination (int)
 {
-    terminationRequested = 1;
+    terminationRequested.store (true, std::memory_order_relaxed);
 }
 } // namespace
 
@@ -37,11 +40,15 @@ TerminationWatcher::~TerminationWatcher()
     signal (SIGHUP, SIG_DFL);
 }
 
+bool TerminationWatcher::isRequested() noexcept
+{
+    return terminationRequested.load (std::memory_order_relaxed);
+}
+
 void TerminationWatcher::timerCallback()
 {
-    if (terminationRequested != 0)
+    if (isRequested())
     {
-        terminationRequested = 0;
         stopTimer();
         if (onTermination)
             onTermination();

@@ -52,7 +52,10 @@ void VORLIXApplication::initialise (const juce::String&)
 #endif
     terminationWatcher = std::make_unique<TerminationWatcher> ([this] { systemRequestedQuit(); });
     applyDesktopScale();
-    mainWindow = std::make_unique<MainWindow> (identity, EngineEnvironment::system());
+    auto environment = EngineEnvironment::system();
+    // A quit must not wait for a lock that a stopped or hung peer holds.
+    environment.stopLockWaits = [] { return TerminationWatcher::isRequested(); };
+    mainWindow = std::make_unique<MainWindow> (identity, std::move (environment));
 }
 
 void VORLIXApplication::applyDesktopScale()

@@ -18,6 +18,7 @@ constexpr double leaveDelayMs = 200.0;
 constexpr double deferredSaveMs = 180.0;
 constexpr double commandPollIntervalMs = 240.0;
 constexpr double overlapCheckIntervalMs = 250.0;
+constexpr double hoverProbeIntervalMs = 250.0;
 constexpr double quietPeriodMs = 350.0;
 constexpr double commandEpsilonSeconds = 1e-6;
 
@@ -65,9 +66,9 @@ Engine::Engine (WindowHost& windowHost, ApplicationDescriptor applicationDescrip
       descriptor (std::move (applicationDescriptor)),
       env (completed (std::move (environment))),
       store (DataPaths::coreFolder (env.dataRoot).getChildFile (DataPaths::settingsFileNameFor (descriptor.identifier))),
-      registry (ownerIdFor (descriptor), DataPaths::ghostLayoutFolder (env.dataRoot), env.lockFolder, env.wallSeconds),
+      registry (ownerIdFor (descriptor), DataPaths::ghostLayoutFolder (env.dataRoot), env.lockFolder, env.wallSeconds, env.stopLockWaits),
       commandFile (DataPaths::coreFolder (env.dataRoot).getChildFile (commandFileName)),
-      commandLock (commandLockName, env.lockFolder)
+      commandLock (commandLockName, env.lockFolder, env.stopLockWaits)
 {
 }
 
@@ -137,6 +138,7 @@ void Engine::reanchor()
     state = EngineState::ghost;
     pointerAnchor = host.pointerScreenPosition();
     pointerMoved = false;
+    probedPointer.reset();
     timerTo (ghostPeriodMs);
 }
 
@@ -203,11 +205,19 @@ void Engine::startAsGhost (juce::Rectangle<int> area)
 {
     claimGhostSpot (persistent.ghost.bounds, area);
     host.setWindowResizable (false);
-    // A command given before this process started counts as already seen, also one whose time
-    // lies ahead of the clock (left behind when the clock was set back): it must not fire later.
-    lastCommandIssuedAt = readCommandTime();
+    noteCommandPresentAtStart();
     // Settles at once, as a ghost transition without animation ends.
     completeGhostTransition();
+}
+
+void Engine::noteCommandPresentAtStart()
+{
+    // A command given before this process started counts as already seen, also one whose time
+    // lies ahead of the clock (left behind when the clock was set back): its file time marks it,
+    // so it never fires later, however far the clock moves. The time from which commands count as
+    // new is never later than now, so that the next real command is heard at once.
+    lastCommandFileTime = readCommandTime();
+    lastCommandIssuedAt = std::min (readGlobalGhostCommand(), env.wallSeconds());
 }
 
 void Engine::claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area)
@@ -228,7 +238,7 @@ void Engine::startAsVisible()
 {
     // No leave countdown before the pointer has been over the window once.
     leaveArmed = false;
-    lastCommandIssuedAt = readCommandTime();
+    noteCommandPresentAtStart();
     completeVisibleTransition();
 }
 
@@ -259,20 +269,32 @@ bool Engine::pollGlobalGhostCommand (double t)
         return false;
     lastCommandPollMs = t;
 
-    const NamedLock::ScopedEnter lock (commandLock);
+    if (! takeNewCommand() || state == EngineState::ghost || state == EngineState::shutDown)
+        return false;
+
+    // Outside the command lock: a transition takes a while (a snapshot, both occupancy files), and
+    // every other window polling for the same command would wait for it.
+    requestGhost();
+    return true;
+}
+
+bool Engine::takeNewCommand()
+{
+    const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
     if (! lock.isEntered())
         return false;
 
-    const double issuedAt = readGlobalGhostCommand();
+    // Only a rewritten file holds a new command; the one seen last may have come within reach of
+    // the clock since, but it is no newer for that.
+    const double fileTime = readCommandTime();
+    if (fileTime == lastCommandFileTime)
+        return false;
+    lastCommandFileTime = fileTime;
+
+    const double issuedAt = readGlobalGhostCommand (fileTime);
     if (! (issuedAt > lastCommandIssuedAt + commandEpsilonSeconds))
         return false;
-
     lastCommandIssuedAt = issuedAt;
-    if (state == EngineState::ghost || state == EngineState::shutDown)
-        return false;
-
-    // Still under the command lock: the registry may take its own locks inside it, never the reverse.
-    requestGhost();
     return true;
 }
 
@@ -361,10 +383,24 @@ void Engine::tickGhost (double t)
     else if (! pointerMoved)
         return;
 
-    if (! host.pointerIsInsideWindow() || ! registry.mayBeginHoverAt (p))
+    if (! host.pointerIsInsideWindow() || ! hoverProbeDue (p, t))
+        return;
+
+    lastHoverProbeMs = t;
+    probedPointer = p;
+    if (! registry.mayBeginHoverAt (p))
         return;
 
     beginCountdown (EngineState::hoverPending, t, hoverDelayMs);
+}
+
+bool Engine::hoverProbeDue (juce::Point<int> p, double t) const
+{
+    // A probe rewrites both shared files. A refused one is asked again only when its answer can
+    // have changed: the pointer moved, or another window's claims did.
+    if (t - lastHoverProbeMs < hoverProbeIntervalMs)
+        return false;
+    return probedPointer != p || registry.othersChangedSinceHoverProbe();
 }
 
 void Engine::tickHoverPending (double t)
@@ -379,7 +415,15 @@ void Engine::tickHoverPending (double t)
             return;
         }
     }
+    backToGhostFromCountdown();
+}
+
+void Engine::backToGhostFromCountdown()
+{
     state = EngineState::ghost;
+    // The last probe's answer no longer holds (its claim was refused, or the pointer left): ask
+    // again, as for a pointer that has just arrived.
+    probedPointer.reset();
     timerTo (ghostPeriodMs);
 }
 
@@ -456,8 +500,7 @@ void Engine::pointerLeft()
     }
     else if (state == EngineState::hoverPending)
     {
-        state = EngineState::ghost;
-        timerTo (ghostPeriodMs);
+        backToGhostFromCountdown();
     }
 }
 
@@ -643,12 +686,13 @@ void Engine::globalGhostCommand()
         return;
 
     {
-        const NamedLock::ScopedEnter lock (commandLock);
+        const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
         if (lock.isEntered())
         {
             const double issuedAt = env.wallSeconds();
             // Our own poll must not take this command for a new one.
             lastCommandIssuedAt = issuedAt;
+            lastCommandFileTime = issuedAt;
 
             auto* command = new juce::DynamicObject();
             command->setProperty ("command", "ghost-all");
@@ -664,9 +708,13 @@ void Engine::globalGhostCommand()
 
 double Engine::readGlobalGhostCommand() const
 {
+    return readGlobalGhostCommand (readCommandTime());
+}
+
+double Engine::readGlobalGhostCommand (double fileTime) const
+{
     // A time far ahead of the clock is not a command to act on now: read as none.
-    const double issuedAt = readCommandTime();
-    return issuedAt > env.wallSeconds() + maximumCommandFutureSeconds ? 0.0 : issuedAt;
+    return fileTime > env.wallSeconds() + maximumCommandFutureSeconds ? 0.0 : fileTime;
 }
 
 double Engine::readCommandTime() const

@@ -10,6 +10,7 @@
 #include "persistence/SettingsStore.h"
 
 #include <juce_events/juce_events.h>
+#include <optional>
 
 namespace VORLIX
 {
@@ -50,11 +51,16 @@ public:
 private:
     /** The command file's issuedAt when finite and positive, else 0, however far ahead it lies. */
     double readCommandTime() const;
+    /** `fileTime` as the poll takes it: 0 when it lies far ahead of the clock. */
+    double readGlobalGhostCommand (double fileTime) const;
+    void noteCommandPresentAtStart();
     void timerCallback() override;
 
     // Timer loop steps; each returns true when it ends the pass.
     void runDeferredClaimAndSave (double now);
     bool pollGlobalGhostCommand (double now);
+    /** Reads the command file under its lock; true when it holds a command newer than any seen. */
+    bool takeNewCommand();
     bool runDragStep();
     bool runQuietStep (double now);
     bool runShiftOverride();
@@ -63,6 +69,8 @@ private:
     void tickLeavePending (double now);
     void tickGhost (double now);
     void tickHoverPending (double now);
+    bool hoverProbeDue (juce::Point<int> pointer, double now) const;
+    void backToGhostFromCountdown();
 
     // Transitions between the full window and the ghost.
     void startGhostTransition();
@@ -126,10 +134,13 @@ private:
     double phaseStartMs = 0.0;
     double phaseDurationMs = 0.0;
     double lastCommandPollMs = 0.0;
-    double lastCommandIssuedAt = 0.0;
+    double lastCommandIssuedAt = 0.0; // commands count as new from this time on; never set later than the clock at start
+    double lastCommandFileTime = 0.0; // the command file's issuedAt as last read, however far ahead
     double boundsChangedMs = 0.0;
     double lastOverlapCheckMs = 0.0;
     double quietUntilMs = 0.0;
+    double lastHoverProbeMs = -1.0e12;
+    std::optional<juce::Point<int>> probedPointer; // where the last hover probe was asked; none since anchoring
 
     JUCE_DECLARE_NON_COPYABLE (Engine)
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "persistence/DisplayInfo.h"
+#include "persistence/NamedLock.h"
 
 #include <juce_core/juce_core.h>
 #include <functional>
@@ -8,8 +9,9 @@
 namespace VORLIX
 {
 
-/** What the engine asks of the world besides its window: clocks, displays, the Shift key and
-    where the family's files and locks live. Production wires it to the framework; tests feed it. */
+/** What the engine asks of the world besides its window: clocks, displays, the Shift key,
+    where the family's files and locks live and when to stop waiting for a lock. Production wires it
+    to the framework; tests feed it. */
 struct EngineEnvironment
 {
     std::function<double()> monotonicMs;   // juce::Time::getMillisecondCounterHiRes
@@ -18,6 +20,7 @@ struct EngineEnvironment
     std::function<bool()> shiftDown;       // real-time modifier state
     juce::File dataRoot;                   // userApplicationDataDirectory / "VORLIX"
     juce::File lockFolder;                 // NamedLock::defaultFolder()
+    NamedLock::StopCondition stopLockWaits; // ends lock waits early; the application's is TerminationWatcher::isRequested
 
     static EngineEnvironment system();
 };

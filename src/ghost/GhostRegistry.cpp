@@ -42,18 +42,24 @@ OccupancyKind kindFromText (const juce::String& text)
     return OccupancyKind::ghost;
 }
 
-// Cuts a list that is far too long down to its most recently refreshed entries, in file order.
-// Live windows refresh their entries every second, so stale or junk entries ahead of them in the
-// file cannot push them out.
-std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries)
+// Cuts a list that is far too long down to the entries of live processes, most recently refreshed
+// first, then the rest the same way, keeping file order. Stale or junk entries ahead of live ones
+// in the file cannot push them out, nor can entries dated after `now`, which no window writes; nor,
+// once such junk has been read as refreshed now, can the junk that then looks as fresh as they do.
+std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> entries, double now)
 {
     if (entries.size() <= maximumEntries)
         return entries;
 
+    std::vector<std::pair<bool, double>> rank;
+    rank.reserve (entries.size());
+    for (const auto& e : entries)
+        rank.emplace_back (GhostRegistry::isProcessAlive (e.pid),
+                           e.updatedAt > now ? -std::numeric_limits<double>::infinity() : e.updatedAt);
+
     std::vector<size_t> indices (entries.size());
     std::iota (indices.begin(), indices.end(), size_t { 0 });
-    std::stable_sort (indices.begin(), indices.end(),
-                      [&] (size_t a, size_t b) { return entries[a].updatedAt > entries[b].updatedAt; });
+    std::stable_sort (indices.begin(), indices.end(), [&] (size_t a, size_t b) { return rank[a] > rank[b]; });
     indices.resize (maximumEntries);
     std::sort (indices.begin(), indices.end());
 
@@ -62,6 +68,15 @@ std::vector<OccupancyEntry> mostRecentlyRefreshed (std::vector<OccupancyEntry> e
     for (const auto i : indices)
         kept.push_back (std::move (entries[i]));
     return kept;
+}
+
+// An entry dated after now was written before the clock was set back (or is junk). Read as
+// refreshed now, and written back so, it ages out like any other once its owner stops refreshing
+// it, instead of blocking its spot until the clock catches up.
+void bringForwardDatedEntriesToNow (std::vector<OccupancyEntry>& entries, double now)
+{
+    for (auto& e : entries)
+        e.updatedAt = std::min (e.updatedAt, now);
 }
 
 bool entryFrom (const juce::var& element, OccupancyEntry& entry)
@@ -161,12 +176,13 @@ GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder
 {
 }
 
-GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallClock)
+GhostRegistry::GhostRegistry (juce::String owner, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallClock,
+                              NamedLock::StopCondition stopLockWaits)
     : ownerId (std::move (owner)),
       ghostFile (layoutFolder.getChildFile ("occupancy.json")),
       visibleFile (layoutFolder.getChildFile ("visible-occupancy-v2.json")),
-      ghostLock (ghostLockName, lockFolder),
-      visibleLock (visibleLockName, lockFolder),
+      ghostLock (ghostLockName, lockFolder, stopLockWaits),
+      visibleLock (visibleLockName, lockFolder, stopLockWaits),
       clock (std::move (wallClock))
 {
 }
@@ -183,6 +199,18 @@ double GhostRegistry::wallSeconds() const
 
 //==============================================================================
 std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) const
+{
+    return readEntriesAsOf (file, wallSeconds());
+}
+
+std::vector<OccupancyEntry> GhostRegistry::readCurrentEntries (const juce::File& file, double now) const
+{
+    auto entries = readEntriesAsOf (file, now);
+    bringForwardDatedEntriesToNow (entries, now);
+    return entries;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::readEntriesAsOf (const juce::File& file, double now) const
 {
     JsonReader::Options options;
     options.depthLimit = maximumNesting;
@@ -202,7 +230,7 @@ std::vector<OccupancyEntry> GhostRegistry::readEntries (const juce::File& file) 
         if (entryFrom (element, entry))
             entries.push_back (std::move (entry));
     }
-    return mostRecentlyRefreshed (std::move (entries));
+    return mostRecentlyRefreshed (std::move (entries), now);
 }
 
 bool GhostRegistry::writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const
@@ -246,12 +274,12 @@ juce::String GhostRegistry::kindText (OccupancyKind kind)
 //==============================================================================
 void GhostRegistry::releaseFromFile (const juce::File& file, NamedLock& lock, bool pruneDead)
 {
-    const NamedLock::ScopedEnter locked (lock);
+    const NamedLock::ScopedEnter locked (lock, lock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (file);
     const auto now = wallSeconds();
+    auto entries = readCurrentEntries (file, now);
     if (pruneDead)
         removeDeadVisibleEntries (entries, now);
     else
@@ -280,13 +308,12 @@ PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::
 
 PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return { wanted, false, false };
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
 
     const auto result = CollisionResolver::nearestAvailable (wanted, boundsOfOthers (entries, ownerId), area, clearance);
     const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
@@ -306,13 +333,12 @@ PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Re
 
 bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive)
 {
-    const NamedLock::ScopedEnter locked (visibleLock);
+    const NamedLock::ScopedEnter locked (visibleLock, visibleLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return false;
 
-    auto entries = readEntries (visibleFile);
     const auto now = wallSeconds();
-    removeDeadVisibleEntries (entries, now);
+    auto entries = liveVisibleEntries (now);
     if (exclusive && hasVisibleEntryOfAnother (entries, ownerId))
         return false;
 
@@ -326,13 +352,12 @@ bool GhostRegistry::writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned,
 
 void GhostRegistry::replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind)
 {
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     removeEntriesOf (entries, ownerId);
     entries.push_back (newEntry (ownerId, bounds, now, kind));
     writeEntries (ghostFile, entries);
@@ -362,12 +387,11 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
     if (now - lastGhostWrite < refreshIntervalSeconds)
         return;
 
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return;
 
-    auto entries = readEntries (ghostFile);
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     bool found = false;
     for (auto& e : entries)
     {
@@ -384,26 +408,30 @@ void GhostRegistry::heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind)
 
 bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
 {
+    lastHoverView.reset();
+    HoverView view;
     {
-        const NamedLock::ScopedEnter locked (visibleLock);
+        const NamedLock::ScopedEnter locked (visibleLock, visibleLock.messageThreadTimeOut());
         if (! locked.isEntered())
             return false;
 
-        auto entries = readEntries (visibleFile);
-        removeDeadVisibleEntries (entries, wallSeconds());
+        const auto entries = liveVisibleEntries (wallSeconds());
         if (! writeEntries (visibleFile, entries))
             return false;
+        view.visible = viewOfOthers (entries, false);
         if (hasVisibleEntryOfAnother (entries, ownerId))
+        {
+            lastHoverView = view;
             return false;
+        }
     }
 
-    const NamedLock::ScopedEnter locked (ghostLock);
+    const NamedLock::ScopedEnter locked (ghostLock, ghostLock.messageThreadTimeOut());
     if (! locked.isEntered())
         return false;
 
-    auto entries = readEntries (ghostFile);
     const auto now = wallSeconds();
-    removeStaleEntries (entries, now);
+    auto entries = liveGhostEntries (now);
     bool refreshed = false;
     for (auto& e : entries)
     {
@@ -418,11 +446,59 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
     if (! writeEntries (ghostFile, entries))
         return false;
 
+    view.ghost = viewOfOthers (entries, true);
+    view.sawGhostFile = true;
+    lastHoverView = view;
+
     const OccupancyEntry* top = nullptr;
     for (const auto& e : entries)
         if (e.kind == OccupancyKind::ghost && containsPoint (e.bounds, point) && (top == nullptr || liesAbove (e, *top)))
             top = &e;
     return top == nullptr || top->owner == ownerId;
+}
+
+bool GhostRegistry::othersChangedSinceHoverProbe() const
+{
+    if (! lastHoverView.has_value())
+        return true;
+
+    // Without the locks: both files are only ever replaced whole, so a read sees one version or the other.
+    const auto now = wallSeconds();
+    if (viewOfOthers (liveVisibleEntries (now), false) != lastHoverView->visible)
+        return true;
+    return lastHoverView->sawGhostFile && viewOfOthers (liveGhostEntries (now), true) != lastHoverView->ghost;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::liveVisibleEntries (double now) const
+{
+    auto entries = readCurrentEntries (visibleFile, now);
+    removeDeadVisibleEntries (entries, now);
+    return entries;
+}
+
+std::vector<OccupancyEntry> GhostRegistry::liveGhostEntries (double now) const
+{
+    auto entries = readCurrentEntries (ghostFile, now);
+    removeStaleEntries (entries, now);
+    return entries;
+}
+
+// Everything of the others' claims that can change a hover decision; refresh times and pids
+// cannot. Of the visible file only who is up and how counts: a full window's refresh re-appends
+// its entry with a new claim time and may move it, which changes no answer.
+juce::String GhostRegistry::viewOfOthers (const std::vector<OccupancyEntry>& entries, bool placesCount) const
+{
+    juce::String view;
+    for (const auto& e : entries)
+    {
+        if (e.owner == ownerId)
+            continue;
+        view << e.owner << ' ' << kindText (e.kind);
+        if (placesCount)
+            view << ' ' << e.bounds.toString() << ' ' << juce::String (e.order, 6);
+        view << '\n';
+    }
+    return view;
 }
 
 } // namespace VORLIX

@@ -5,6 +5,7 @@
 #include "persistence/NamedLock.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace VORLIX
@@ -21,12 +22,16 @@ public:
 
     /** `layoutFolder` is the "GhostLayout" folder; locks live in NamedLock::defaultFolder(). */
     GhostRegistry (juce::String ownerId, const juce::File& layoutFolder, WallClock wallSeconds = {});
-    GhostRegistry (juce::String ownerId, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallSeconds);
+    /** Its locks are waited for at most NamedLock::messageThreadTimeOutMs, less once `stopLockWaits` is true. */
+    GhostRegistry (juce::String ownerId, const juce::File& layoutFolder, const juce::File& lockFolder, WallClock wallSeconds,
+                   NamedLock::StopCondition stopLockWaits = {});
     ~GhostRegistry();
 
     GhostRegistry (const GhostRegistry&) = delete;
     GhostRegistry& operator= (const GhostRegistry&) = delete;
 
+    /** The file's entries as written; of a file that holds more than 128, those of live processes
+        first, each group most recently refreshed first, with entries dated after now last. */
     std::vector<OccupancyEntry> readEntries (const juce::File& file) const;
     bool writeEntries (const juce::File& file, const std::vector<OccupancyEntry>& entries) const;
     void removeDeadVisibleEntries (std::vector<OccupancyEntry>& entries, double now) const;
@@ -42,6 +47,9 @@ public:
     bool claimVisibleFromHover (juce::Rectangle<int> bounds);
     void heartbeat (juce::Rectangle<int> bounds, OccupancyKind kind);
     bool mayBeginHoverAt (juce::Point<int> point);
+    /** Whether the other windows' claims, pruned as a hover probe prunes them, differ from what the
+        last mayBeginHoverAt saw (true when it saw nothing or failed). Reads both files, writes neither. */
+    bool othersChangedSinceHoverProbe() const;
 
     static bool isProcessAlive (juce::int64 pid);
     static juce::String kindText (OccupancyKind kind);
@@ -55,13 +63,28 @@ public:
     double lastVisibleWrite = 0.0;
 
 private:
+    /** What a hover probe saw of the other windows' claims in each file. */
+    struct HoverView
+    {
+        juce::String visible;
+        juce::String ghost;
+        bool sawGhostFile = false; // false when another full window already refused the hover
+    };
+
     double wallSeconds() const;
+    std::vector<OccupancyEntry> readEntriesAsOf (const juce::File& file, double now) const;
+    /** As readEntries, with every updatedAt later than now read as now. */
+    std::vector<OccupancyEntry> readCurrentEntries (const juce::File& file, double now) const;
+    std::vector<OccupancyEntry> liveVisibleEntries (double now) const;
+    std::vector<OccupancyEntry> liveGhostEntries (double now) const;
+    juce::String viewOfOthers (const std::vector<OccupancyEntry>& entries, bool placesCount) const;
     /** Places this window's ghost at the free spot nearest `wanted`. A new claim replaces every
         entry of this window; a reflow moves its first entry in place, keeping its claim time. */
     PlacementResult placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry);
     /** Replaces this window's ghost-file entries with its full-window rectangle. */
     void replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind);
     WallClock clock;
+    std::optional<HoverView> lastHoverView;
 };
 
 } // namespace VORLIX

@@ -2,6 +2,7 @@
 #include "persistence/DataPaths.h"
 
 #include <cerrno>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,37 +31,27 @@ bool makePrivateFolder (const juce::File& folder)
     return isPrivateFolder (folder);
 }
 
-NamedLock::Outcome lockWithTimeout (int fd, int timeOutMilliseconds)
+// Only a real folder of this user that nobody else may even look into counts as the user's
+// runtime folder; anything else there could be planted or shared.
+bool isRuntimeFolderOfThisUser (const juce::File& folder)
 {
-    if (timeOutMilliseconds < 0)
-    {
-        for (;;)
-        {
-            if (flock (fd, LOCK_EX) == 0)
-                return NamedLock::Outcome::entered;
-            if (errno != EINTR)
-                return NamedLock::Outcome::unavailable;
-        }
-    }
+    struct stat info {};
+    if (lstat (folder.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+    return S_ISDIR (info.st_mode) && info.st_uid == getuid() && (info.st_mode & 07777) == 0700;
+}
 
-    const auto deadline = juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
-    for (;;)
-    {
-        if (flock (fd, LOCK_EX | LOCK_NB) == 0)
-            return NamedLock::Outcome::entered;
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return NamedLock::Outcome::unavailable;
-        if (juce::Time::getMillisecondCounterHiRes() >= deadline)
-            return NamedLock::Outcome::busy;
-        juce::Thread::sleep (1);
-    }
+juce::File runtimeRoot()
+{
+    const auto forTests = juce::SystemStats::getEnvironmentVariable ("VORLIX_TEST_RUNTIME_ROOT", {});
+    return juce::File::isAbsolutePath (forTests) ? juce::File (forTests) : juce::File ("/run/user");
 }
 } // namespace
 
 NamedLock::NamedLock (const juce::String& lockName) : NamedLock (lockName, defaultFolder()) {}
 
-NamedLock::NamedLock (const juce::String& lockName, const juce::File& lockFolder)
-    : name (lockName), folder (lockFolder)
+NamedLock::NamedLock (const juce::String& lockName, const juce::File& lockFolder, StopCondition stopCondition)
+    : name (lockName), folder (lockFolder), stopWaiting (std::move (stopCondition))
 {
 }
 
@@ -76,12 +67,14 @@ NamedLock::~NamedLock()
 
 juce::File NamedLock::defaultFolder()
 {
-    if (const char* runtime = getenv ("XDG_RUNTIME_DIR"))
-    {
-        const juce::File runtimeFolder (juce::String::fromUTF8 (runtime));
-        if (juce::File::isAbsolutePath (runtimeFolder.getFullPathName()) && isPrivateFolder (runtimeFolder))
-            return runtimeFolder.getChildFile ("VORLIX-locks");
-    }
+    return defaultFolderWithin (runtimeRoot());
+}
+
+juce::File NamedLock::defaultFolderWithin (const juce::File& runtimeRootFolder)
+{
+    const auto runtime = runtimeRootFolder.getChildFile (juce::String ((juce::uint64) getuid()));
+    if (isRuntimeFolderOfThisUser (runtime))
+        return runtime.getChildFile ("VORLIX-locks");
     return DataPaths::root().getChildFile ("Locks");
 }
 
@@ -110,6 +103,42 @@ int NamedLock::openLockFile() const
     return descriptor;
 }
 
+NamedLock::Outcome NamedLock::lockWithTimeout (int descriptor, int timeOutMilliseconds) const
+{
+    if (timeOutMilliseconds < 0 && ! stopWaiting)
+    {
+        for (;;)
+        {
+            if (flock (descriptor, LOCK_EX) == 0)
+                return Outcome::entered;
+            if (errno != EINTR)
+                return Outcome::unavailable;
+        }
+    }
+
+    auto deadline = timeOutMilliseconds < 0 ? std::numeric_limits<double>::infinity()
+                                            : juce::Time::getMillisecondCounterHiRes() + timeOutMilliseconds;
+    bool stopping = false;
+    for (;;)
+    {
+        if (flock (descriptor, LOCK_EX | LOCK_NB) == 0)
+            return Outcome::entered;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return Outcome::unavailable;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        // After a stop request a lock that is merely busy, as when a whole family quits at once,
+        // is still worth a short wait, so that claims are released on the way out; a stuck one is not.
+        if (! stopping && stopWaiting && stopWaiting())
+        {
+            stopping = true;
+            deadline = std::min (deadline, now + waitAfterStopMs);
+        }
+        if (now >= deadline)
+            return Outcome::busy;
+        juce::Thread::sleep (1);
+    }
+}
+
 bool NamedLock::enter (int timeOutMilliseconds)
 {
     return tryEnter (timeOutMilliseconds) == Outcome::entered;
@@ -134,11 +163,14 @@ NamedLock::Outcome NamedLock::tryEnter (int timeOutMilliseconds)
         return Outcome::unavailable;
 
     const auto outcome = lockWithTimeout (descriptor, timeOutMilliseconds);
+    if (outcome == Outcome::busy && timeOutMilliseconds != 0)
+        lastWaitRanOut = true;
     if (outcome != Outcome::entered)
     {
         close (descriptor);
         return outcome;
     }
+    lastWaitRanOut = false;
 
     const juce::ScopedLock sl (guard);
     fd = descriptor;
@@ -160,6 +192,11 @@ void NamedLock::exit()
         fd = -1;
         owner = nullptr;
     }
+}
+
+int NamedLock::messageThreadTimeOut() const noexcept
+{
+    return lastWaitRanOut ? messageThreadRetryTimeOutMs : messageThreadTimeOutMs;
 }
 
 bool NamedLock::isHeld() const noexcept

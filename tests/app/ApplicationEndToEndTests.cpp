@@ -368,7 +368,7 @@ TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)
 TEST_F (ApplicationEndToEnd, UnusableLockFolderIsReportedInsteadOfPassingForASecondInstance)
 {
     // A file where the per-user lock folder belongs: the guard cannot work, and the user is told.
-    ASSERT_TRUE (session.homeFolder().getChildFile ("runtime/VORLIX-locks").replaceWithText ("in the way"));
+    ASSERT_TRUE (session.lockFolder().replaceWithText ("in the way"));
     auto app = session.launch (VORLIX_APP_PATH, "blocked");
     ASSERT_NE (app, nullptr);
     const auto code = app->waitForExit (10000);

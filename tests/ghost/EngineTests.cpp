@@ -2,6 +2,9 @@
 // fake window with fake clocks, against real settings and occupancy files in a temporary folder.
 #include "ghost/EngineFixture.h"
 #include "ghost/CaseName.h"
+#include "support/FileWriteCounter.h"
+
+#include <iostream>
 
 namespace VORLIX::test
 {
@@ -583,6 +586,90 @@ TEST_F (EngineFixture, HoverWaitsWhileAnotherUnpinnedFullWindowIsUp)
     ASSERT_EQ (engine->currentState(), EngineState::hoverPending);
     tickAfter (130);
     EXPECT_EQ (engine->currentState(), EngineState::growingToVisible);
+}
+
+// A ghost that may not grow (another unpinned full window is up) with the pointer resting on it
+// once probed on every tick, and every probe rewrites both shared files.
+TEST_F (EngineFixture, AGhostThatMayNotGrowAsksAgainOnlyWhenSomethingChanged)
+{
+    host.pointer = { 1000, 300 };
+    host.inside = true;
+    startAsGhost();
+    addOtherWindow (visibleFile(), { 100, 100, 400, 400 }, OccupancyKind::visible);
+    FileWriteCounter writes (dataRoot.getChildFile ("GhostLayout"));
+    ASSERT_TRUE (writes.isWatching());
+    const auto visibleWrites = [&] { return writes.take (visibleFile().getFileName()); };
+    const auto ghostWrites = [&] { return writes.take (ghostFile().getFileName()); };
+
+    // The pointer moves onto the ghost and rests there: one probe, refused.
+    host.pointer = { 1010, 310 };
+    run (100);
+    ASSERT_EQ (engine->currentState(), EngineState::ghost);
+    EXPECT_EQ (visibleWrites(), 1);
+    ghostWrites();
+
+    // The other full window keeps refreshing its claim, as it does every 0.8 s: no change that matters.
+    constexpr double restMs = 3000.0;
+    int restingVisible = 0;
+    for (int refresh = 0; refresh < 4; ++refresh)
+    {
+        restingVisible += visibleWrites();
+        ASSERT_TRUE (registryFiles().writeEntries (visibleFile(), {}));
+        addOtherWindow (visibleFile(), { 100, 100, 400, 400 }, OccupancyKind::visible);
+        visibleWrites(); // the other window's writes, not this one's
+        run (restMs / 4);
+    }
+    EXPECT_EQ (engine->currentState(), EngineState::ghost);
+    restingVisible += visibleWrites();
+    const int restingGhost = ghostWrites();
+    std::cout << "[ measured ] pointer resting on a ghost that may not grow: " << restingVisible * 1000.0 / restMs
+              << " visible-file and " << restingGhost * 1000.0 / restMs << " ghost-file writes per second\n";
+    EXPECT_EQ (restingVisible, 0) << "probed again although nothing changed";
+    EXPECT_LE (restingGhost, (int) (restMs / 250.0) + 1) << "more than the spot check every 250 ms";
+
+    // A pointer moving on every tick is asked about at most every 250 ms.
+    for (int i = 0; i < 30; ++i)
+    {
+        host.pointer += juce::Point<int> (1, 0);
+        tickAfter (33);
+    }
+    const int movingProbes = visibleWrites();
+    std::cout << "[ measured ] pointer moving on every tick for 990 ms: " << movingProbes << " probes\n";
+    EXPECT_GE (movingProbes, 3);
+    EXPECT_LE (movingProbes, 4);
+    EXPECT_EQ (engine->currentState(), EngineState::ghost);
+
+    // The other full window goes: the ghost under the resting pointer is asked again and grows.
+    run (1000);
+    EXPECT_LE (visibleWrites(), 1) << "the pointer moved after the last probe: one more";
+    run (1000);
+    EXPECT_EQ (visibleWrites(), 0);
+    ASSERT_TRUE (registryFiles().writeEntries (visibleFile(), {}));
+    visibleWrites();
+    EXPECT_TRUE (runUntil (EngineState::visible, 1000.0));
+}
+
+// A hover countdown that ends without the full window (here the claim finds the visible file's
+// lock busy past its time-out) must not leave the ghost waiting for a change that never comes.
+TEST_F (EngineFixture, AHoverRefusedAtTheEndOfItsCountdownIsAskedAgain)
+{
+    host.pointer = { 1000, 300 };
+    host.inside = true;
+    startAsGhost();
+
+    host.pointer = { 1010, 310 };
+    tickAfter (33);
+    ASSERT_EQ (engine->currentState(), EngineState::hoverPending);
+
+    {
+        NamedLock busy ("VORLIX-Visible-Occupancy-v2", lockFolder);
+        ASSERT_TRUE (busy.enter (0));
+        tickAfter (130);
+        ASSERT_EQ (engine->currentState(), EngineState::ghost) << "the claim went through a held lock";
+    }
+
+    // The pointer rests; nothing else changes. The lock is free again, so the hover goes through.
+    EXPECT_TRUE (runUntil (EngineState::visible, 2000.0));
 }
 
 enum class HoverExit

@@ -1,11 +1,13 @@
 #include "ghost/GhostRegistry.h"
 #include "support/ChildProcess.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <climits>
 #include <limits.h>
 #include <sys/inotify.h>
@@ -285,22 +287,55 @@ TEST_F (GhostRegistryTest, HostileFilesReadAsEmptyOrBounded)
 TEST_F (GhostRegistryTest, JunkAheadOfLiveEntriesCannotPushThemOutOfAnOverlongFile)
 {
     ASSERT_TRUE (layout.createDirectory());
-    std::vector<OccupancyEntry> list;
-    for (int i = 0; i < 300; ++i)
-        list.push_back (entry ("junk-" + juce::String (i), { i, 0, 10, 10 }, 1.0, 1.0, 0));
-    list.push_back (entry (other, { 1200, 100, 320, 350 }, now, now - 50.0, livePid()));
-    ASSERT_TRUE (reader->writeEntries (ghostFile(), list));
+    // Junk long stale, dated a little ahead of the clock, or dated absurdly far ahead.
+    for (const double junkTime : { 1.0, now + 5.0, 1.0e15 })
+    {
+        SCOPED_TRACE ("junk updatedAt " + juce::String (junkTime));
+        std::vector<OccupancyEntry> list;
+        for (int i = 0; i < 300; ++i)
+            list.push_back (entry ("junk-" + juce::String (i), { i, 0, 10, 10 }, junkTime, 1.0, 0));
+        list.push_back (entry (other, { 1200, 100, 320, 350 }, now - 0.5, now - 50.0, livePid()));
+        ASSERT_TRUE (reader->writeEntries (ghostFile(), list));
 
-    const auto entries = ghostEntries();
-    ASSERT_EQ (entries.size(), 128u);
-    EXPECT_EQ (entries.back().owner, other) << "the live entry is kept, in file order";
+        const auto entries = ghostEntries();
+        ASSERT_EQ (entries.size(), 128u);
+        EXPECT_EQ (entries.back().owner, other) << "the live entry is kept, in file order";
 
-    // A claim that rewrites the file keeps the live window's entry and keeps clear of it.
+        // A claim that rewrites the file keeps the live window's entry and keeps clear of it.
+        auto registry = makeRegistry (self);
+        const auto placed = registry->claimGhost ({ 1200, 100, 320, 350 }, screen);
+        EXPECT_TRUE (placed.changed);
+        EXPECT_EQ (entriesOf (ghostEntries(), other).size(), 1u);
+        registry.reset();
+    }
+}
+
+// After the clock was set back, entries written before carry times ahead of it. Read as refreshed
+// now, an abandoned one ages out like any other instead of blocking until the clock catches up.
+TEST_F (GhostRegistryTest, EntriesDatedAfterNowAgeOutThreeSecondsAfterTheyWereSeen)
+{
+    const Rect spot { 500, 500, 200, 150 };
+    const auto dead = deadPid();
+    const double firstSeen = now;
+    writeGhostEntries ({ entry (other, spot, now + 3600.0, now + 3600.0, dead) });
+    writeVisibleEntries ({ entry (other, { 0, 0, 640, 700 }, now + 3600.0, now + 3600.0, dead, OccupancyKind::visible) });
+
     auto registry = makeRegistry (self);
-    const auto placed = registry->claimGhost ({ 1200, 100, 320, 350 }, screen);
-    EXPECT_TRUE (placed.changed);
-    const auto after = ghostEntries();
-    EXPECT_TRUE (std::any_of (after.begin(), after.end(), [] (const OccupancyEntry& e) { return e.owner == other; }));
+    EXPECT_TRUE (registry->claimGhost (spot, screen).changed);
+    EXPECT_FALSE (registry->mayBeginHoverAt ({ 10, 10 }));
+    ASSERT_EQ (entriesOf (ghostEntries(), other).size(), 1u);
+    EXPECT_DOUBLE_EQ (entriesOf (ghostEntries(), other)[0].updatedAt, firstSeen) << "written back as seen now";
+    EXPECT_DOUBLE_EQ (entriesOf (ghostEntries(), other)[0].order, firstSeen + 3600.0) << "only the refresh time is read as now";
+
+    now = firstSeen + 2.9;
+    EXPECT_TRUE (registry->claimGhost (spot, screen).changed);
+    EXPECT_FALSE (registry->mayBeginHoverAt ({ 10, 10 }));
+
+    now = firstSeen + 3.1;
+    EXPECT_EQ (registry->claimGhost (spot, screen).bounds, spot) << "the ghost file forgets it 3 s after it was seen";
+    EXPECT_TRUE (entriesOf (ghostEntries(), other).empty());
+    EXPECT_TRUE (registry->mayBeginHoverAt ({ 10, 10 })) << "the visible file forgets it too, its process being gone";
+    EXPECT_TRUE (entriesOf (visibleEntries(), other).empty());
 }
 
 TEST_F (GhostRegistryTest, HostileEntriesNeverPushAClaimOutsideTheArea)
@@ -691,6 +726,61 @@ TEST_F (GhostRegistryTest, LocksThatCannotBeEnteredTakeTheFallbacks)
         registry.reset();
         locks.deleteRecursively();
     }
+}
+
+// A peer that holds both locks and is stopped: every operation gives up after its time-out (a long
+// one the first time, short ones after) and takes the same fallback as for a lock that cannot be
+// opened, so the window keeps running.
+TEST_F (GhostRegistryTest, APeerStoppedWhileHoldingTheLocksCostsEachOperationOnlyItsTimeOut)
+{
+    const Rect preferred { 500, 500, 200, 150 };
+    const Rect window { 100, 100, 640, 700 };
+    writeGhostEntries ({ entry (other, preferred, now, 1.0, 2) });
+    writeVisibleEntries ({ entry (third, { 0, 0, 10, 10 }, now, 1.0, 3, OccupancyKind::pinned) });
+    const auto ghostBefore = ghostFile().loadFileAsString();
+    const auto visibleBefore = visibleFile().loadFileAsString();
+
+    test::StoppedLockHolder ghostHolder (locks, "VORLIX-Ghost-Occupancy-v1", root);
+    test::StoppedLockHolder visibleHolder (locks, "VORLIX-Visible-Occupancy-v2", root);
+    ASSERT_TRUE (ghostHolder.isHolding() && visibleHolder.isHolding());
+
+    auto registry = makeRegistry (self);
+    double longest = 0.0, total = 0.0;
+    const auto bounded = [&] (const char* name, const std::function<void()>& operation) {
+        const auto taken = test::millisecondsTaken (operation, [&] { ghostHolder.release(); visibleHolder.release(); });
+        EXPECT_TRUE (taken.has_value()) << name << " still waits for the stopped peer";
+        longest = std::max (longest, taken.value_or (0.0));
+        total += taken.value_or (0.0);
+    };
+
+    PlacementResult claimed, reflowed;
+    bool wrote = true, fromHover = true, mayHover = true;
+    bounded ("claimGhost", [&] { claimed = registry->claimGhost (preferred, screen); });
+    bounded ("reflowGhost", [&] { reflowed = registry->reflowGhost (preferred, screen); });
+    bounded ("writeVisibleClaim", [&] { wrote = registry->writeVisibleClaim (window, false, false); });
+    bounded ("claimVisibleFromHover", [&] { fromHover = registry->claimVisibleFromHover (window); });
+    bounded ("mayBeginHoverAt", [&] { mayHover = registry->mayBeginHoverAt ({ 550, 550 }); });
+    bounded ("heartbeat", [&] { registry->heartbeat (window, OccupancyKind::visible); });
+    bounded ("releaseAll", [&] { registry->releaseAll(); });
+
+    EXPECT_EQ (claimed.bounds, preferred);
+    EXPECT_FALSE (claimed.changed || claimed.overlapping);
+    EXPECT_EQ (reflowed.bounds, preferred);
+    EXPECT_FALSE (wrote || fromHover || mayHover);
+    EXPECT_EQ (ghostFile().loadFileAsString(), ghostBefore);
+    EXPECT_EQ (visibleFile().loadFileAsString(), visibleBefore);
+    EXPECT_EQ (registry->ghostLock.messageThreadTimeOut(), NamedLock::messageThreadRetryTimeOutMs);
+    EXPECT_EQ (registry->visibleLock.messageThreadTimeOut(), NamedLock::messageThreadRetryTimeOutMs);
+    std::cout << "[ measured ] a peer stopped while holding both locks: longest operation " << juce::roundToInt (longest)
+              << " ms, all seven operations " << juce::roundToInt (total) << " ms\n";
+
+    // Once the peer is gone, the same registry works again, with the full time-out.
+    ghostHolder.release();
+    visibleHolder.release();
+    EXPECT_TRUE (registry->claimGhost (preferred, screen).changed);
+    EXPECT_TRUE (registry->writeVisibleClaim (window, false, false));
+    EXPECT_EQ (registry->ghostLock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+    EXPECT_EQ (registry->visibleLock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
 }
 
 TEST_F (GhostRegistryTest, WriteFailuresAreReportedOrAbsorbed)

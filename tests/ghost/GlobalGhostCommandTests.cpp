@@ -2,6 +2,9 @@
 // other processes wrote badly or maliciously.
 #include "ghost/EngineFixture.h"
 #include "ghost/CaseName.h"
+#include "support/StoppedLockHolder.h"
+
+#include <iostream>
 
 #include <sys/stat.h>
 
@@ -230,6 +233,45 @@ TEST_F (CommandFixture, ACommandAheadOfTheClockAtStartNeverFiresLater)
     writeCommand (wallSeconds + 31.0);
     run (300);
     EXPECT_TRUE (ghostingHasBegun());
+}
+
+// The command file left dated ahead of the clock (the clock was set back) once kept the start's
+// "last seen" time there, so every real command given in the meantime went unheard.
+TEST_F (CommandFixture, ACommandGivenAfterAStartWithAFutureDatedFileIsHeard)
+{
+    for (const double ahead : { 3600.0, 30.0 })
+    {
+        SCOPED_TRACE ("command file " + juce::String (ahead) + " s ahead at start");
+        writeCommand (wallSeconds + ahead);
+        startVisible();
+        run (1000);
+        ASSERT_EQ (engine->currentState(), EngineState::visible) << "the command left from before the start fired";
+
+        writeCommand (wallSeconds);
+        run (300);
+        EXPECT_TRUE (ghostingHasBegun());
+        engine.reset();
+    }
+}
+
+// A peer stopped while it holds the command lock costs a poll its time-out and no more; the
+// window that gives the command then ghosts itself although the others cannot be told.
+TEST_F (CommandFixture, ACommandLockHeldByAStoppedPeerNeitherFreezesNorSilencesThisWindow)
+{
+    startVisible();
+    StoppedLockHolder peer (lockFolder, "VORLIX-Global-Ghost-v1", base);
+    ASSERT_TRUE (peer.isHolding());
+
+    const auto polled = millisecondsTaken ([&] { tickAfter (250); }, [&] { peer.release(); });
+    ASSERT_TRUE (polled.has_value()) << "the poll still waits for the stopped peer";
+    EXPECT_EQ (engine->currentState(), EngineState::visible);
+
+    const auto given = millisecondsTaken ([&] { engine->globalGhostCommand(); }, [&] { peer.release(); });
+    ASSERT_TRUE (given.has_value()) << "the command still waits for the stopped peer";
+    EXPECT_TRUE (ghostingHasBegun());
+    EXPECT_FALSE (commandFile().exists());
+    std::cout << "[ measured ] command lock held by a stopped peer: poll " << juce::roundToInt (*polled)
+              << " ms, then giving the command " << juce::roundToInt (*given) << " ms\n";
 }
 
 class UntrustedCommandFile : public CommandFixture, public ::testing::WithParamInterface<BadCommandFile> {};

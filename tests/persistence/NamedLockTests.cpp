@@ -1,9 +1,12 @@
 #include "persistence/NamedLock.h"
 #include "support/ChildProcess.h"
+#include "support/StoppedLockHolder.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <fstream>
@@ -85,16 +88,88 @@ TEST_F (NamedLockTest, CreatesAPrivateFolderAndLockFile)
     EXPECT_FALSE (lock.isHeld());
 }
 
-TEST_F (NamedLockTest, DefaultFolderIsPrivateToTheUser)
+// XDG_RUNTIME_DIR differs between a login item, a shell and a cron job of the same user; the
+// locks must not.
+TEST_F (NamedLockTest, DefaultFolderFollowsTheUserNotTheEnvironment)
 {
-    const auto defaultFolder = NamedLock::defaultFolder();
-    EXPECT_TRUE (defaultFolder.isAChildOf (juce::File (juce::String (std::getenv ("XDG_RUNTIME_DIR")))))
-        << defaultFolder.getFullPathName();
+    // The test main stands a private folder of this user in for /run/user/UID.
+    const auto userRuntime = juce::File (juce::SystemStats::getEnvironmentVariable ("VORLIX_TEST_RUNTIME_ROOT", {}))
+                                 .getChildFile (juce::String ((int) getuid()));
+    ASSERT_TRUE (userRuntime.isDirectory());
+    const auto expected = userRuntime.getChildFile ("VORLIX-locks");
+
+    const auto savedRuntimeDir = juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {});
+    const auto otherPrivate = root.getChildFile ("other-runtime");
+    ASSERT_EQ (mkdir (otherPrivate.getFullPathName().toRawUTF8(), 0700), 0);
+    for (const auto& runtimeDir : { savedRuntimeDir, otherPrivate.getFullPathName(), juce::String(), juce::String ("relative") })
+    {
+        SCOPED_TRACE ("XDG_RUNTIME_DIR=" + runtimeDir);
+        setenv ("XDG_RUNTIME_DIR", runtimeDir.toRawUTF8(), 1);
+        EXPECT_EQ (NamedLock::defaultFolder(), expected);
+    }
+    unsetenv ("XDG_RUNTIME_DIR");
+    EXPECT_EQ (NamedLock::defaultFolder(), expected);
+    setenv ("XDG_RUNTIME_DIR", savedRuntimeDir.toRawUTF8(), 1);
 
     NamedLock lock ("VORLIX-Default-Folder-Test");
     ASSERT_TRUE (lock.enter (0));
-    EXPECT_EQ (modeOf (defaultFolder) & 0777, 0700u);
+    EXPECT_EQ (modeOf (expected) & 0777, 0700u);
     lock.exit();
+}
+
+TEST_F (NamedLockTest, RuntimeFolderCountsOnlyWhenItIsTheUsersAndPrivate)
+{
+    const auto runtimeRoot = root.getChildFile ("run-user");
+    const auto userRuntime = runtimeRoot.getChildFile (juce::String ((int) getuid()));
+    const auto fallback = NamedLock::defaultFolderWithin (root.getChildFile ("missing"));
+    EXPECT_FALSE (fallback.isAChildOf (root));
+
+    const auto makeUserRuntime = [&] (mode_t mode) {
+        return mkdir (userRuntime.getFullPathName().toRawUTF8(), 0700) == 0
+               && chmod (userRuntime.getFullPathName().toRawUTF8(), mode) == 0;
+    };
+    struct Case { const char* name; std::function<bool()> arrange; bool used; };
+    const std::vector<Case> cases {
+        { "private folder of the user", [&] { return makeUserRuntime (0700); }, true },
+        { "no folder for the user", [] { return true; }, false },
+        { "readable by everyone", [&] { return makeUserRuntime (0755); }, false },
+        { "open to the group", [&] { return makeUserRuntime (0710); }, false },
+        { "sticky", [&] { return makeUserRuntime (01700); }, false },
+        { "another user's folder", [&] {
+              return makeUserRuntime (0700) && chown (userRuntime.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; }, false },
+        { "a link to a private folder", [&] {
+              const auto elsewhere = root.getChildFile ("elsewhere");
+              return mkdir (elsewhere.getFullPathName().toRawUTF8(), 0700) == 0
+                     && symlink (elsewhere.getFullPathName().toRawUTF8(), userRuntime.getFullPathName().toRawUTF8()) == 0; }, false },
+        { "a file", [&] { return userRuntime.replaceWithText ("not a folder"); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        runtimeRoot.deleteRecursively();
+        root.getChildFile ("elsewhere").deleteRecursively();
+        ASSERT_TRUE (runtimeRoot.createDirectory());
+        ASSERT_TRUE (c.arrange());
+        EXPECT_EQ (NamedLock::defaultFolderWithin (runtimeRoot), c.used ? userRuntime.getChildFile ("VORLIX-locks") : fallback);
+    }
+}
+
+TEST_F (NamedLockTest, ProcessesStartedWithAndWithoutXdgRuntimeDirExcludeEachOther)
+{
+    const auto privateRuntime = root.getChildFile ("session-runtime");
+    ASSERT_EQ (mkdir (privateRuntime.getFullPathName().toRawUTF8(), 0700), 0);
+    const auto ready = root.getChildFile ("ready");
+    const auto worker = juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("NamedLockWorker").getFullPathName();
+
+    ChildProcess loginItem;
+    ASSERT_TRUE (loginItem.start ({ worker, "hold", "default", lockName, ready.getFullPathName(), "-1" },
+                                  { { "XDG_RUNTIME_DIR", privateRuntime.getFullPathName() } }));
+    ASSERT_TRUE (waitUntil ([&] { return ready.existsAsFile(); })) << "the worker never took the lock";
+
+    ChildProcess cronJob;
+    ASSERT_TRUE (cronJob.start ({ worker, "try", "default", lockName }, { { "XDG_RUNTIME_DIR", "" } }));
+    EXPECT_EQ (cronJob.waitForExit(), 1) << "both held the lock at once";
 }
 
 //==============================================================================
@@ -285,6 +360,63 @@ TEST_F (NamedLockTest, TimeOutsGiveUpOrWaitForTheHolder)
     EXPECT_TRUE (lock.enter (-1));
     lock.exit();
     EXPECT_EQ (secondBriefHolder.waitForExit(), 0);
+}
+
+TEST_F (NamedLockTest, ATerminationRequestEndsTheWaitForALock)
+{
+    NamedLock held (lockName, folder);
+    ASSERT_TRUE (held.enter (0));
+
+    const auto ready = root.getChildFile ("waiting");
+    ChildProcess waiter;
+    ASSERT_TRUE (waiter.startWorker ("NamedLockWorker", { "await", folder.getFullPathName(), lockName, ready.getFullPathName() }));
+    ASSERT_TRUE (waitUntil ([&] { return ready.existsAsFile(); }));
+    waiter.signal (SIGTERM);
+
+    const auto code = waiter.waitForExit (30000);
+    ASSERT_TRUE (code.has_value()) << "still waiting for the lock after the termination request";
+    EXPECT_EQ (*code, 4);
+    EXPECT_TRUE (held.isHeld());
+    held.exit();
+}
+
+TEST_F (NamedLockTest, AStopConditionEndsOnlyAWaitNeverAFreeLock)
+{
+    bool stop = true;
+    NamedLock lock (lockName, folder, [&stop] { return stop; });
+    EXPECT_TRUE (lock.enter (-1)) << "a free lock is still entered, so claims can be released on the way out";
+    lock.exit();
+
+    NamedLock other (lockName, folder);
+    ASSERT_TRUE (other.enter (0));
+    auto outcome = NamedLock::Outcome::entered;
+    const auto waited = test::millisecondsTaken ([&] { outcome = lock.tryEnter (-1); }, [&] { other.exit(); });
+    ASSERT_TRUE (waited.has_value()) << "the stop condition did not end the wait";
+    EXPECT_EQ (outcome, NamedLock::Outcome::busy);
+
+    stop = false;
+    EXPECT_EQ (lock.tryEnter (30), NamedLock::Outcome::busy);
+    other.exit();
+    EXPECT_TRUE (lock.enter (-1));
+    lock.exit();
+}
+
+TEST_F (NamedLockTest, AfterAWaitRanOutTheNextIsShortUntilTheLockIsEnteredAgain)
+{
+    NamedLock lock (lockName, folder), other (lockName, folder);
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+    ASSERT_TRUE (other.enter (0));
+
+    EXPECT_FALSE (lock.enter (0));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs) << "a mere try is no wait that ran out";
+    EXPECT_FALSE (lock.enter (20));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadRetryTimeOutMs);
+    EXPECT_EQ (other.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+
+    other.exit();
+    ASSERT_TRUE (lock.enter (0));
+    EXPECT_EQ (lock.messageThreadTimeOut(), NamedLock::messageThreadTimeOutMs);
+    lock.exit();
 }
 
 TEST_F (NamedLockTest, AKilledHolderReleasesTheLock)

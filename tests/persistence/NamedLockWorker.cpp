@@ -4,7 +4,12 @@
 //                                                after startFile appears, `rounds` times: enter, read the
 //                                                number in counterFile, pause, write it back plus one, exit
 //   try   <folder> <name>                        exit code 0 when enter(0) succeeds, 1 when not
+//   await <folder> <name> <readyFile>            watch for termination requests, create readyFile, then
+//                                                wait for the lock without a time-out; exit code 4 when a
+//                                                termination request ended the wait, 0 when it was entered
+// A folder "default" stands for NamedLock::defaultFolder().
 // Exit code 2 means bad arguments, 3 a lock that could not be entered.
+#include "app/TerminationWatcher.h"
 #include "persistence/NamedLock.h"
 
 #include <cstdio>
@@ -58,6 +63,17 @@ int count (VORLIX::NamedLock& lock, const std::string& counterFile, int rounds, 
     }
     return 0;
 }
+int await (const char* folder, const char* name, const std::string& readyFile)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    VORLIX::TerminationWatcher watcher ({});
+    VORLIX::NamedLock lock (name, juce::File (folder), [] { return VORLIX::TerminationWatcher::isRequested(); });
+    std::ofstream (readyFile) << "waiting";
+    const auto outcome = lock.tryEnter (-1);
+    if (outcome == VORLIX::NamedLock::Outcome::entered)
+        return 0;
+    return VORLIX::TerminationWatcher::isRequested() ? 4 : 3;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -65,7 +81,11 @@ int main (int argc, char** argv)
     if (argc < 4)
         return 2;
     const std::string mode = argv[1];
-    VORLIX::NamedLock lock (argv[3], juce::File (argv[2]));
+    if (mode == "await" && argc == 5)
+        return await (argv[2], argv[3], argv[4]);
+
+    const std::string folder = argv[2];
+    VORLIX::NamedLock lock (argv[3], folder == "default" ? VORLIX::NamedLock::defaultFolder() : juce::File (folder));
 
     if (mode == "hold" && argc == 6)
         return hold (lock, argv[4], std::stoi (argv[5]));

@@ -18,6 +18,8 @@ DesktopSession::DesktopSession (juce::StringArray xvfbArguments) : xvfb (std::mo
     home.getChildFile (".config").createDirectory();
     home.getChildFile ("runtime").createDirectory();
     chmod (home.getChildFile ("runtime").getFullPathName().toRawUTF8(), 0700);
+    userRuntimeFolder().createDirectory();
+    chmod (userRuntimeFolder().getFullPathName().toRawUTF8(), 0700);
 }
 
 DesktopSession::~DesktopSession()
@@ -30,13 +32,18 @@ std::map<juce::String, juce::String> DesktopSession::environment() const
     return { { "HOME", home.getFullPathName() },
              { "XDG_CONFIG_HOME", home.getChildFile (".config").getFullPathName() },
              { "XDG_RUNTIME_DIR", home.getChildFile ("runtime").getFullPathName() },
+             { "VORLIX_TEST_RUNTIME_ROOT", home.getChildFile ("run-user").getFullPathName() },
              { "DISPLAY", xvfb.display() } };
 }
 
-std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName)
+std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName,
+                                                      const std::map<juce::String, juce::String>& extraEnvironment)
 {
+    auto env = environment();
+    for (const auto& [key, value] : extraEnvironment)
+        env[key] = value;
     auto p = std::make_unique<ChildProcess>();
-    if (! p->start ({ program }, environment(), logFile (logName)))
+    if (! p->start ({ program }, env, logFile (logName)))
         return nullptr;
     return p;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 
 namespace VORLIX::test
 {
@@ -23,9 +24,13 @@ public:
     const juce::File& homeFolder() const noexcept { return home; }
     juce::File dataRoot() const { return home.getChildFile (".config/VORLIX"); }
     juce::File logFile (const juce::String& name) const { return home.getChildFile (name + ".log"); }
+    /** Where the programs started here keep their locks: their runtime root stands in for /run/user. */
+    juce::File userRuntimeFolder() const { return home.getChildFile ("run-user").getChildFile (juce::String ((int) getuid())); }
+    juce::File lockFolder() const { return userRuntimeFolder().getChildFile ("VORLIX-locks"); }
     std::map<juce::String, juce::String> environment() const;
 
-    std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName);
+    std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName,
+                                          const std::map<juce::String, juce::String>& extraEnvironment = {});
     /** Starts `arguments[0]` with the rest as its arguments on this display. */
     std::unique_ptr<ChildProcess> launch (const juce::StringArray& arguments, const juce::String& logName);
 

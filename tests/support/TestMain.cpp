@@ -1,5 +1,6 @@
-// One JUCE initialiser for the whole test process. Before it exists, HOME, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR are pointed at a fresh temporary folder, so no test can touch the real home.
+// One JUCE initialiser for the whole test process. Before it exists, HOME, XDG_CONFIG_HOME,
+// XDG_RUNTIME_DIR and the runtime root of the lock folder are pointed at a fresh temporary folder,
+// so no test can touch the real home or share a lock with a real session of the user.
 #include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,9 @@
  #include <X11/Xlib.h>
 #endif
 #include <memory>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -30,6 +33,12 @@ int main (int argc, char** argv)
     const auto runtime = home + "/runtime";
     mkdir (config.c_str(), 0700);
     mkdir (runtime.c_str(), 0700);
+    // Laid out as /run/user is, with this user's private folder in it.
+    const auto runtimeRoot = home + "/run-user";
+    const auto userRuntime = runtimeRoot + "/" + std::to_string (getuid());
+    mkdir (runtimeRoot.c_str(), 0755);
+    mkdir (userRuntime.c_str(), 0700);
+    setenv ("VORLIX_TEST_RUNTIME_ROOT", runtimeRoot.c_str(), 1);
     setenv ("HOME", home.c_str(), 1);
     setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
