@@ -186,7 +186,8 @@ TEST_F (FamilyOfTen, StayApartComeUpOneAtATimeShareTheGhostCommandAndForgetAKill
     double issuedAt = 0.0;
     for (int attempt = 0; attempt < 4 && issuedAt <= 0.0; ++attempt)
     {
-        session.movePointer ({ stack.getX() + 200 + attempt, stack.getY() + 20 });
+        // A window gets the keyboard focus from a click, never just for being shown or grown.
+        session.click ({ stack.getX() + 200 + attempt, stack.getY() + 20 });
         session.xdotool ({ "key", "--clearmodifiers", "ctrl+shift+g" });
         DesktopSession::waitFor ([&] { return (issuedAt = commandTime()) > 0.0; }, 20000);
     }
