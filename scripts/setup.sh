@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xdotool x11-utils x11-apps imagemagick
-  openbox xcompmgr xfwm4 dbus x11-xserver-utils
+  openbox xcompmgr xfwm4 dbus x11-xserver-utils weston xwayland
   procps time strace
   desktop-file-utils dpkg-dev file
 )

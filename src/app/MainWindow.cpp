@@ -342,9 +342,15 @@ void MainWindow::adoptActualBounds()
     if (actual == getBounds())
         return;
     // Where the window manager insists on a place, the window's own idea of where it is must
-    // follow, or its hit test and the pointer checks would look at the wrong part of the screen.
-    const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
-    setBounds (actual);
+    // follow, or its hit test and the pointer checks would look at the wrong part of the screen;
+    // the engine claims that place, without taking it for the user's choice.
+    {
+        const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
+        setBounds (actual);
+    }
+    requestedBounds = actual;
+    if (engine != nullptr)
+        engine->windowPlacedBySystem (actual);
 }
 
 juce::Point<int> MainWindow::pointerScreenPosition() const

@@ -942,4 +942,26 @@ void Engine::completeVisibleTransition()
         timerTo (visiblePeriodMs);
 }
 
+//==============================================================================
+void Engine::windowPlacedBySystem (juce::Rectangle<int> actual)
+{
+    if (! started || userMoving || actual.isEmpty())
+        return;
+
+    if (state == EngineState::ghost)
+    {
+        ghostBounds = actual;
+        // The full window grows around the ghost where it really is, kept on that display.
+        const auto size = persistent.visible.valid ? persistent.visible.bounds : visibleBounds;
+        visibleBounds = GhostGeometry::constrainedWithin (GhostGeometry::centredOn (actual, size.getWidth(), size.getHeight()),
+                                                          userAreaFor (actual));
+        registry.heartbeat (actual, OccupancyKind::ghost);
+    }
+    else if (state == EngineState::visible)
+    {
+        visibleBounds = actual;
+        registry.claimVisible (visibleBounds, persistent.settings.pinned);
+    }
+}
+
 } // namespace VORLIX

@@ -28,6 +28,10 @@ public:
     void beginUserMove();
     void endUserMove();
     void windowBoundsChanged();
+    /** The window system keeps the window at `actual` rather than where it was asked to go (a
+        Wayland compositor places windows itself). Claims and hovers follow where the window really
+        is; the user's saved placement stays as it was, since the user did not choose this place. */
+    void windowPlacedBySystem (juce::Rectangle<int> actual);
     void openSettings();
     void closeSettings();
     void openPalette();

@@ -1,0 +1,165 @@
+// The real application in a Wayland session: weston, nested in the test's own X server with its
+// X11 backend, runs the calendar through XWayland. The pointer is driven on the outer server, as a
+// user's mouse would drive weston's window.
+#include "support/DesktopSession.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <iostream>
+
+namespace VORLIX::test
+{
+namespace
+{
+const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
+const juce::String socketName { "vorlix-test-wayland" };
+const juce::Colour baseColour { 0xE659C7FFu };
+
+class WaylandEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (session.isReady());
+        weston = session.launch (juce::StringArray { "weston", "--backend=x11-backend.so", "--use-pixman", "--xwayland",
+                                                     "--socket=" + socketName, "--width=1600", "--height=900", "--idle-time=0" },
+                                 "weston");
+        ASSERT_NE (weston, nullptr);
+        // XWayland's display number is chosen by weston; it says which once it listens.
+        ASSERT_TRUE (DesktopSession::waitFor ([&] {
+            const auto log = session.logFile ("weston").loadFileAsString();
+            xwayland = log.fromFirstOccurrenceOf ("xserver listening on display ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
+            return xwayland.startsWithChar (':');
+        }, 30000)) << session.logFile ("weston").loadFileAsString();
+        // weston learns of the pointer when it enters its window.
+        session.movePointer ({ 1800, 1000 });
+    }
+
+    void TearDown() override
+    {
+        if (weston != nullptr)
+        {
+            weston->signal (SIGTERM);
+            weston->waitForExit (10000);
+        }
+    }
+
+    std::map<juce::String, juce::String> waylandEnvironment() const
+    {
+        return { { "DISPLAY", xwayland }, { "WAYLAND_DISPLAY", socketName }, { "XDG_SESSION_TYPE", "wayland" } };
+    }
+
+    /** The window as XWayland sees it: its size is what the test reads from here. */
+    juce::Rectangle<int> xwaylandGeometry() const
+    {
+        auto env = session.environment();
+        for (const auto& [k, v] : waylandEnvironment())
+            env[k] = v;
+        const auto ids = ChildProcess::run ({ "xdotool", "search", "--name", "^" + calendarTitle + "$" }, env, 20000).trim();
+        if (ids.isEmpty())
+            return {};
+        const auto out = ChildProcess::run ({ "xdotool", "getwindowgeometry", "--shell", juce::StringArray::fromLines (ids)[0] }, env, 20000);
+        juce::StringPairArray values;
+        for (const auto& line : juce::StringArray::fromLines (out))
+            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+        return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+    }
+
+    /** The window's claim in the shared file: where the application believes it is on the screen. */
+    juce::Rectangle<int> claimed() const
+    {
+        const auto entries = juce::JSON::parse (session.dataRoot().getChildFile ("GhostLayout/occupancy.json"));
+        if (! entries.isArray() || entries.size() != 1)
+            return {};
+        return { (int) entries[0]["x"], (int) entries[0]["y"], (int) entries[0]["width"], (int) entries[0]["height"] };
+    }
+
+    /** Starts the calendar, checks that its ghost is drawn where its claim says, and hovers it
+        until the full window is up. */
+    void startCalendarAndGrow (const juce::String& name)
+    {
+        app = session.launch (juce::String (VORLIX_APP_PATH), "calendar", waylandEnvironment());
+        ASSERT_NE (app, nullptr);
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (xwaylandGeometry()); }, 30000))
+            << session.logFile ("calendar").loadFileAsString();
+
+        // weston puts the window where it likes; the claim follows the window, not the wish. The
+        // ghost's border is on screen exactly where the claim says.
+        juce::Rectangle<int> ghost;
+        juce::Image shot;
+        const auto borderShown = [&] {
+            ghost = claimed();
+            if (! isGhostSized (ghost))
+                return false;
+            shot = session.screenshot (screenshot ("ghost-" + name));
+            const auto c = shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY());
+            return c.getBlue() > 200 && c.getRed() < 160 && std::abs (c.getGreen() - baseColour.getGreen()) < 40;
+        };
+        ASSERT_TRUE (DesktopSession::waitFor (borderShown, 20000))
+            << "claimed " << claimed().toString() << ", pixel " << shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY()).toDisplayString (false);
+
+        session.movePointer (ghost.getCentre() + juce::Point<int> (1, 0));
+        session.movePointer (ghost.getCentre());
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return isFullSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();
+        session.screenshot (screenshot ("full-" + name));
+    }
+
+    static juce::File screenshot (const juce::String& name)
+    {
+        return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots/wayland-weston-" + name + ".png");
+    }
+
+    static bool isGhostSized (juce::Rectangle<int> r) { return r.getWidth() == 320 && r.getHeight() == 350; }
+    static bool isFullSized (juce::Rectangle<int> r) { return r.getWidth() == 640 && r.getHeight() == 700; }
+
+    DesktopSession session;
+    std::unique_ptr<ChildProcess> weston, app, client;
+    juce::String xwayland;
+};
+
+TEST_F (WaylandEndToEnd, LeavingForTheDesktopGhostsAndWhatIsStoredIsWhereTheWindowIs)
+{
+    startCalendarAndGrow ("desktop");
+
+    // Onto weston's empty desktop: XWayland keeps answering the last position inside the window,
+    // and only its leave event tells the truth.
+    const auto left = juce::Time::getMillisecondCounterHiRes();
+    session.movePointer ({ 1500, 850 });
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();
+    std::cout << "[ measured ] ghosted " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - left)
+              << " ms after the pointer left for the desktop\n";
+
+    // What is saved at the end is on the screen weston shows, the ghost where it really was.
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (claimed()); }, 20000));
+    const auto lastClaim = claimed();
+    app->signal (SIGTERM);
+    ASSERT_TRUE (app->waitForExit (20000).has_value());
+    const auto saved = juce::JSON::parse (session.dataRoot().getChildFile ("Core/vorlixlabs.calendar.json"));
+    const juce::Rectangle<int> screen (0, 0, 1600, 900);
+    for (auto* key : { "visible", "ghost" })
+    {
+        const auto& b = saved[key]["bounds"];
+        const juce::Rectangle<int> r ((int) b["x"], (int) b["y"], (int) b["width"], (int) b["height"]);
+        EXPECT_TRUE (screen.contains (r)) << key << " saved off screen: " << r.toString();
+    }
+    EXPECT_EQ (lastClaim.getPosition(), juce::Point<int> ((int) saved["ghost"]["bounds"]["x"], (int) saved["ghost"]["bounds"]["y"]))
+        << "the saved ghost is where the window was";
+}
+
+TEST_F (WaylandEndToEnd, AWaylandClientComingUpUnderThePointerGhostsTheWindow)
+{
+    startCalendarAndGrow ("client");
+
+    auto env = waylandEnvironment();
+    env.erase ("DISPLAY");
+    client = session.launch (juce::String ("weston-fullscreen"), "wayland-client", env);
+    ASSERT_NE (client, nullptr);
+    const auto covered = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();
+    std::cout << "[ measured ] ghosted " << juce::roundToInt (juce::Time::getMillisecondCounterHiRes() - covered)
+              << " ms after a Wayland client came up under the pointer\n";
+    client->kill();
+}
+
+} // namespace
+} // namespace VORLIX::test
