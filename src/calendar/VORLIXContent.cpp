@@ -691,7 +691,10 @@ void VORLIXContent::selectDate (CalendarDate date)
     updateMonthGrids();
     setApplicationControlsVisible (mode == ContentMode::application);
     resized();
-    memoEditor.grabKeyboardFocus();
+    // Only a showing editor can take the focus; a hidden window's focus reaches it through
+    // focusGained once the window comes up.
+    if (memoEditor.isShowing())
+        memoEditor.grabKeyboardFocus();
 }
 
 void VORLIXContent::takeUnreportedEdit()
