@@ -367,6 +367,8 @@ TEST_F (GhostRegistryTest, DeadPruningKeepsRecentEntriesAndThoseOfLiveProcesses)
 
 TEST_F (GhostRegistryTest, AProcessOfAnotherUserCountsAsAlive)
 {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user (setuid) in a child process";
     // As an unprivileged user, probing init fails with EPERM: it exists but is not ours.
     const auto child = fork();
     ASSERT_GE (child, 0);

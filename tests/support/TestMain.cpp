@@ -1,5 +1,6 @@
 // One JUCE initialiser for the whole test process. Before it exists, HOME, XDG_CONFIG_HOME and
-// XDG_RUNTIME_DIR are pointed at a fresh temporary folder, so no test can touch the real home.
+// XDG_RUNTIME_DIR (and TMPDIR) are pointed at a fresh temporary folder, so no test can touch the
+// real home or leave files elsewhere.
 // A framework assertion is a fault in our use of the framework: it fails the test that hit it.
 #include "support/XvfbServer.h"
 
@@ -54,7 +55,8 @@ int main (int argc, char** argv)
     const std::string home (pattern);
     const auto config = home + "/.config";
     const auto runtime = home + "/runtime";
-    if (mkdir (config.c_str(), 0700) != 0 || mkdir (runtime.c_str(), 0700) != 0)
+    const auto temporary = home + "/tmp";
+    if (mkdir (config.c_str(), 0700) != 0 || mkdir (runtime.c_str(), 0700) != 0 || mkdir (temporary.c_str(), 0700) != 0)
     {
         std::perror ("cannot prepare the temporary test home");
         return 1;
@@ -63,6 +65,8 @@ int main (int argc, char** argv)
     setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv ("VORLIX_TEST_HOME", home.c_str(), 1);
+    // The framework's temporary files (and those of the programs the tests start) go there too.
+    setenv ("TMPDIR", temporary.c_str(), 1);
 
     std::unique_ptr<VORLIX::test::XvfbServer> xvfb;
 #ifdef VORLIX_TEST_WITH_XVFB
