@@ -28,5 +28,5 @@ for target in GlobalGhostCommandFuzzer MemoReaderFuzzer OccupancyReaderFuzzer Se
     tests/fuzz/run-fuzzer.sh "$build/tests/fuzz/$target" "tests/fuzz/corpus/$target" \
       "$build/tests/fuzz/$target-long" -max_total_time="$seconds" -max_len=4096 -artifact_prefix="$build/tests/fuzz/$target-" >"$log" 2>&1 \
     || { tail -n 40 "$log"; echo "$target failed: the input that failed is in $build/tests/fuzz/"; exit 1; }
-  grep -E '^#[0-9]+ +(INITED|DONE)' "$log" || tail -n 3 "$log"
+  grep -E '^#[0-9]+[[:space:]]+(INITED|DONE)' "$log" || tail -n 3 "$log"
 done
