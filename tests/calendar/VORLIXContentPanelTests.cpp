@@ -248,28 +248,30 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
     EXPECT_TRUE (content.memoEditor.isVisible());
 }
 
-TEST_F (ContentPanelTest, WhereChildrenOverlapTheOneOnTopTakesThePointer)
+TEST_F (ContentPanelTest, LabelsLetThePointerThroughWhereverTheyLieAndControlsTakeIt)
 {
-    // The memo's status sits on the right end of its title line: a press there belongs to the
-    // status, one further left to the title, one below to the editor.
+    // The memo's status sits on the right end of its title line. Neither label takes the pointer:
+    // a press on either, or where both overlap, reaches the content (which drags the window from
+    // its header), while the editor and the buttons take their own presses.
     content.setVisible (true);
     content.selectDate ({ 2026, 3, 7 });
     ASSERT_TRUE (content.memoTitleLabel.getBounds().intersects (content.memoStatusLabel.getBounds()));
     const auto overlap = content.memoTitleLabel.getBounds().getIntersection (content.memoStatusLabel.getBounds()).getCentre();
-    const auto titleOnly = juce::Point<int> (content.memoTitleLabel.getX() + 10, overlap.y);
-    const auto editor = content.memoEditor.getBounds().getCentre();
 
     struct Case { juce::Point<int> at; juce::Component* expected; const char* what; };
     const Case cases[] = {
-        { overlap, &content.memoStatusLabel, "where title and status overlap" },
-        { titleOnly, &content.memoTitleLabel, "title alone" },
-        { editor, &content.memoEditor, "editor" },
+        { overlap, &content, "where memo title and status overlap" },
+        { { content.memoTitleLabel.getX() + 10, overlap.y }, &content, "memo title alone" },
+        { content.titleLabel.getBounds().getCentre(), &content, "window title in the header" },
+        { content.rangeLabel.getBounds().getCentre(), &content, "month range" },
+        { content.memoEditor.getBounds().getCentre(), &content.memoEditor, "memo editor" },
+        { content.pinButton.getBounds().getCentre(), &content.pinButton, "pin button" },
     };
     for (const auto& c : cases)
     {
         auto* hit = content.getComponentAt (c.at);
-        while (hit != nullptr && hit->getParentComponent() != &content)
-            hit = hit->getParentComponent(); // the editor's own inner viewport
+        while (hit != nullptr && hit != &content && hit->getParentComponent() != &content)
+            hit = hit->getParentComponent(); // the editor's own inner parts count as the editor
         EXPECT_EQ (hit, c.expected) << c.what << " at " << c.at.toString();
     }
 }
