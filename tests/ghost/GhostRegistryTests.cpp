@@ -845,7 +845,7 @@ TEST_F (RegistryProcessTest, OfProcessesEndingTheirHoverTogetherExactlyOneIsGran
             // Every claim is kept until all have been decided.
             ASSERT_TRUE (waitUntil ([&] { return allExist (results); }, 120000));
             for (const auto& r : results)
-                ASSERT_NE (r.loadFileAsString(), "missed the start") << r.getFileName();
+                ASSERT_NE (r.loadFileAsString().toStdString(), "missed the start") << r.getFileName();
             int granted = 0, refused = 0;
             for (const auto& r : results)
             {
