@@ -164,9 +164,32 @@ protected:
     static bool isFull (juce::Rectangle<int> r) { return r.getWidth() >= 640 && r.getHeight() >= 580; }
     static bool isGhostSized (juce::Rectangle<int> r) { return r.getWidth() > 0 && r.getWidth() < 400 && r.getHeight() < 500; }
 
-    /** Rests the pointer on the ghost of `title` until its full window is up and settled; returns
-        the full rectangle. The pointer moves by a pixel now and then, so that a ghost that ignored
-        the pointer for a while (just after a drag, or while another window was up) wakes once it may. */
+    /** Whether the window at `window` shows the calendar rather than a frame of its growth (which
+        paints only the ghost's border): the centre of the close button's glyph on the screen has
+        the colour that the content, laid out and painted in this process, gives it. */
+    bool showsTheCalendar (juce::Rectangle<int> window) const
+    {
+        Layout layout (window, ContentMode::application);
+        auto& content = layout.content;
+        juce::Image painted (juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
+        {
+            juce::Graphics g (painted);
+            content.paintEntireComponent (g, true);
+        }
+        const auto glyph = content.closeButton.getBounds().getCentre();
+        const auto expected = painted.getPixelAt (glyph.x, glyph.y);
+        const auto onScreen = layout.centreOf (content.closeButton);
+        const auto shown = session.screenshot().getPixelAt (onScreen.x, onScreen.y);
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 40; };
+        return near (shown.getRed(), expected.getRed()) && near (shown.getGreen(), expected.getGreen())
+               && near (shown.getBlue(), expected.getBlue());
+    }
+
+    /** Rests the pointer on the ghost of `title` until its full window shows the calendar; returns
+        the full rectangle. The window reaches full size while it still grows, and ignores clicks
+        until the growth ends. The pointer moves by a pixel now and then, so that a ghost that
+        ignored the pointer for a while (just after a drag, or while another window was up) wakes
+        once it may. */
     juce::Rectangle<int> growFromGhost (const juce::String& title)
     {
         const auto ghost = geometry (title);
@@ -178,10 +201,10 @@ protected:
                 session.movePointer (ghost.getCentre() + juce::Point<int> (nudges++ % 2, 0));
                 lastNudge = juce::Time::getMillisecondCounterHiRes();
             }
-            return isFull (geometry (title));
+            const auto now = geometry (title);
+            return isFull (now) && showsTheCalendar (now);
         });
         EXPECT_TRUE (grew) << "the ghost did not grow: " << geometry (title).toString();
-        EXPECT_TRUE (waitForSettledGeometry (title, isFull));
         return geometry (title);
     }
 
@@ -482,21 +505,24 @@ TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTh
     // While the calendar's unpinned full window is up, resting on the fixture's ghost grows nothing
     // until the calendar has turned into its ghost.
     const auto full = growFromGhost (calendarTitle);
-    ASSERT_TRUE (waitFor ([&] {
-        const auto g = geometry (fixtureTitle);
-        return isGhostSized (g) && ! g.intersects (full);
-    })) << "the fixture's ghost stayed on the full window: " << geometry (fixtureTitle).toString();
+    ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, [&] (auto g) { return isGhostSized (g) && ! g.intersects (full); }))
+        << "the fixture's ghost stayed on the full window: " << geometry (fixtureTitle).toString();
     const auto fixtureGhost = geometry (fixtureTitle);
-    session.movePointer (fixtureGhost.getCentre());
-    session.movePointer (fixtureGhost.getCentre() + juce::Point<int> (2, 2));
     bool bothFull = false;
+    double lastNudge = 0.0;
+    int nudges = 0;
     const bool fixtureGrew = waitFor ([&] {
+        if (juce::Time::getMillisecondCounterHiRes() - lastNudge > 500.0)
+        {
+            session.movePointer (fixtureGhost.getCentre() + juce::Point<int> (nudges++ % 2, 0));
+            lastNudge = juce::Time::getMillisecondCounterHiRes();
+        }
         const bool calendarFull = isFull (geometry (calendarTitle));
         const bool fixtureFull = isFull (geometry (fixtureTitle));
         bothFull = bothFull || (calendarFull && fixtureFull);
         return fixtureFull && ! calendarFull;
     });
-    EXPECT_TRUE (fixtureGrew);
+    EXPECT_TRUE (fixtureGrew) << "calendar " << geometry (calendarTitle).toString() << ", fixture " << geometry (fixtureTitle).toString();
     EXPECT_FALSE (bothFull);
 
     // ctrl+shift+G in the fixture ghosts the calendar too: pin the calendar's full window first so
