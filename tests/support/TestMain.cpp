@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #ifdef VORLIX_TEST_WITH_XVFB
  #include <X11/Xlib.h>
 #endif
@@ -59,6 +60,7 @@ int main (int argc, char** argv)
     if (mkdir (config.c_str(), 0700) != 0 || mkdir (runtime.c_str(), 0700) != 0 || mkdir (temporary.c_str(), 0700) != 0)
     {
         std::perror ("cannot prepare the temporary test home");
+        std::filesystem::remove_all (home);
         return 1;
     }
     setenv ("HOME", home.c_str(), 1);
@@ -78,6 +80,7 @@ int main (int argc, char** argv)
         || ! xvfb->arrangeMonitors ({ juce::Rectangle<int> (0, 0, 1280, 800), juce::Rectangle<int> (1280, 0, 1024, 768) }))
     {
         fprintf (stderr, "Xvfb could not be started with two displays\n");
+        std::filesystem::remove_all (home);
         return 1;
     }
     setenv ("DISPLAY", xvfb->display().toRawUTF8(), 1);
