@@ -185,22 +185,29 @@ protected:
                && near (shown.getBlue(), expected.getBlue());
     }
 
-    /** Rests the pointer on the ghost of `title` until its full window shows the calendar; returns
-        the full rectangle. The window reaches full size while it still grows, and ignores clicks
-        until the growth ends. The pointer moves by a pixel now and then, so that a ghost that
-        ignored the pointer for a while (just after a drag, or while another window was up) wakes
-        once it may. */
-    juce::Rectangle<int> growFromGhost (const juce::String& title)
+    /** Rests the pointer on `ghost` until `condition` holds. The pointer moves by a pixel every half
+        second, so that a ghost that ignored the pointer for a while (just after a drag, or while
+        another window was up) wakes once it may. */
+    bool restOnUntil (juce::Rectangle<int> ghost, const std::function<bool()>& condition)
     {
-        const auto ghost = geometry (title);
         double lastNudge = 0.0;
         int nudges = 0;
-        const bool grew = waitFor ([&] {
+        return waitFor ([&] {
             if (juce::Time::getMillisecondCounterHiRes() - lastNudge > 500.0)
             {
                 session.movePointer (ghost.getCentre() + juce::Point<int> (nudges++ % 2, 0));
                 lastNudge = juce::Time::getMillisecondCounterHiRes();
             }
+            return condition();
+        });
+    }
+
+    /** Rests the pointer on the ghost of `title` until its full window shows the calendar; returns
+        the full rectangle. The window reaches full size while it still grows, and ignores clicks
+        until the growth ends. */
+    juce::Rectangle<int> growFromGhost (const juce::String& title)
+    {
+        const bool grew = restOnUntil (geometry (title), [&] {
             const auto now = geometry (title);
             return isFull (now) && showsTheCalendar (now);
         });
@@ -507,16 +514,8 @@ TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTh
     const auto full = growFromGhost (calendarTitle);
     ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, [&] (auto g) { return isGhostSized (g) && ! g.intersects (full); }))
         << "the fixture's ghost stayed on the full window: " << geometry (fixtureTitle).toString();
-    const auto fixtureGhost = geometry (fixtureTitle);
     bool bothFull = false;
-    double lastNudge = 0.0;
-    int nudges = 0;
-    const bool fixtureGrew = waitFor ([&] {
-        if (juce::Time::getMillisecondCounterHiRes() - lastNudge > 500.0)
-        {
-            session.movePointer (fixtureGhost.getCentre() + juce::Point<int> (nudges++ % 2, 0));
-            lastNudge = juce::Time::getMillisecondCounterHiRes();
-        }
+    const bool fixtureGrew = restOnUntil (geometry (fixtureTitle), [&] {
         const bool calendarFull = isFull (geometry (calendarTitle));
         const bool fixtureFull = isFull (geometry (fixtureTitle));
         bothFull = bothFull || (calendarFull && fixtureFull);

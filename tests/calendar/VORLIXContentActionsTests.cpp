@@ -54,10 +54,9 @@ std::string joined (const std::vector<std::string>& names)
 }
 
 /** The content inside a stand-in for the main window, so that window drags have something to move. */
-class ContentActionsTest : public testing::Test
+struct ContentInWindow
 {
-protected:
-    ContentActionsTest()
+    ContentInWindow()
     {
         window.setBounds (100, 100, 640, 700);
         window.addAndMakeVisible (content);
@@ -67,6 +66,11 @@ protected:
     ScratchFolder folder;
     juce::Component window;
     VORLIXContent content { folder.file ("memos.json") };
+};
+
+class ContentActionsTest : public testing::Test, protected ContentInWindow
+{
+protected:
     Recorder recorder;
 };
 
@@ -158,22 +162,9 @@ TEST_F (ContentActionsTest, WithoutListenersEveryControlDoesTheSameAndCallsNothi
 {
     // Each action runs on two fresh contents, one with every callback recorded and one with none:
     // an empty callback is skipped (calling it would end the process) and changes nothing else.
-    struct Host
-    {
-        Host()
-        {
-            window.setBounds (100, 100, 640, 700);
-            window.addAndMakeVisible (content);
-            content.setBounds (window.getLocalBounds());
-        }
-        ScratchFolder scratch;
-        juce::Component window;
-        VORLIXContent content { scratch.file ("memos.json") };
-    };
-
     for (const auto& c : actionCases())
     {
-        Host listened, unlistened;
+        ContentInWindow listened, unlistened;
         Recorder calls;
         calls.attach (listened.content);
         unlistened.content.actions = {};
