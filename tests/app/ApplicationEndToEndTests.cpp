@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <iostream>
 
 namespace VORLIX::test
 {
@@ -98,8 +99,12 @@ protected:
     {
         // A framework assertion in a program under test fails the test as one in this process does.
         for (const auto& log : session.homeFolder().findChildFiles (juce::File::findFiles, false, "*.log"))
+        {
             EXPECT_FALSE (log.loadFileAsString().contains ("JUCE Assertion failure"))
                 << log.getFileName() << ":\n" << log.loadFileAsString();
+            if (HasFailure())
+                std::cerr << "--- " << log.getFileName() << ":\n" << log.loadFileAsString() << std::endl;
+        }
     }
 
     juce::File settingsFile (const juce::String& id = "vorlixlabs.calendar") const
