@@ -13,6 +13,7 @@ packages=(
   openbox xcompmgr xfwm4 dbus x11-xserver-utils weston xwayland
   procps time strace
   desktop-file-utils dpkg-dev file
+  locales
 )
 
 missing=()

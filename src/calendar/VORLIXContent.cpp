@@ -722,7 +722,10 @@ void VORLIXContent::selectDate (CalendarDate date)
     // The text goes in once the editor has its size: text given to an editor without one is laid
     // out twice, first at a width of nothing.
     showMemoInEditor (memoStore.textFor (date));
-    memoEditor.grabKeyboardFocus();
+    // Only a showing editor can take the focus; a hidden window's focus reaches it through
+    // focusGained once the window comes up.
+    if (memoEditor.isShowing())
+        memoEditor.grabKeyboardFocus();
 }
 
 void VORLIXContent::showMemoInEditor (const juce::String& text)

@@ -31,11 +31,16 @@ juce::int64 integerFromText (const juce::String& text)
         ++p;
 
     juce::int64 magnitude = 0;
+    bool beyondRange = false; // the magnitude passed int64Max: saturate at the sign's own limit
     for (; *p >= '0' && *p <= '9'; ++p)
     {
         const auto digit = static_cast<juce::int64> (*p - '0');
-        magnitude = magnitude > (int64Max - digit) / 10 ? int64Max : magnitude * 10 + digit;
+        beyondRange = beyondRange || magnitude > (int64Max - digit) / 10;
+        if (! beyondRange)
+            magnitude = magnitude * 10 + digit;
     }
+    if (beyondRange)
+        return negative ? int64Min : int64Max;
     return negative ? -magnitude : magnitude;
 }
 } // namespace

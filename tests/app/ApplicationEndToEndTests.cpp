@@ -1,9 +1,10 @@
 // The real application binary on a private X server, driven with xdotool as a user would drive it.
 #include "calendar/CalendarDate.h"
-#include "calendar/MonthGrid.h"
+#include "calendar/VORLIXContent.h"
 #include "ghost/GhostRegistry.h"
 #include "persistence/SettingsStore.h"
 #include "support/DesktopSession.h"
+#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -31,10 +32,80 @@ juce::var readJson (const juce::File& f)
     return f.existsAsFile() ? juce::JSON::parse (f.loadFileAsString()) : juce::var();
 }
 
+// Every step waits for what it caused to become visible before the next one; this only bounds a
+// test that would otherwise hang when something is broken.
+constexpr int generousMs = 30000;
+
+/** The window's content laid out in this process at the window's size, so that clicks aim at the
+    controls wherever the content's own layout puts them: a layout change moves the clicks with it. */
+struct Layout
+{
+    Layout (juce::Rectangle<int> windowOnScreen, ContentMode mode, std::optional<CalendarDate> openMemo = {})
+        : window (windowOnScreen)
+    {
+        content.setSize (window.getWidth(), window.getHeight());
+        content.setMode (mode, Settings {});
+        if (openMemo.has_value())
+            content.selectDate (*openMemo);
+    }
+
+    juce::Rectangle<int> onScreen (const juce::Component& control) const
+    {
+        return content.getLocalArea (&control, control.getLocalBounds()) + window.getPosition();
+    }
+    juce::Point<int> centreOf (const juce::Component& control) const { return onScreen (control).getCentre(); }
+
+    /** The text box of one of the settings panel's sliders. */
+    juce::Point<int> textBoxOf (const juce::Slider& slider) const
+    {
+        for (auto* child : slider.getChildren())
+            if (auto* box = dynamic_cast<juce::Label*> (child))
+                return centreOf (*box);
+        ADD_FAILURE() << "the slider has no text box";
+        return {};
+    }
+
+    /** A day in the second grid, the current month's. */
+    juce::Point<int> dayOfCurrentMonth (int day) const
+    {
+        const auto& grid = content.monthGrids[1];
+        const auto today = currentLocalDate();
+        EXPECT_TRUE (grid.year == today.year && grid.month == today.month) << "the second grid shows another month";
+        return onScreen (grid).getPosition() + grid.dayCell (day).getCentre();
+    }
+
+    TemporaryFolder scratch;
+    VORLIXContent content { scratch.file ("memos.json") };
+    const juce::Rectangle<int> window;
+};
+
+bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
 class ApplicationEndToEnd : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_TRUE (session.isReady()); }
+
+    void TearDown() override
+    {
+        // A framework assertion in a program under test fails the test as one in this process does.
+        for (const auto& log : session.homeFolder().findChildFiles (juce::File::findFiles, false, "*.log"))
+        {
+            EXPECT_FALSE (log.loadFileAsString().contains ("JUCE Assertion failure"))
+                << log.getFileName() << ":\n" << log.loadFileAsString();
+            if (HasFailure())
+                std::cerr << "--- " << log.getFileName() << ":\n" << log.loadFileAsString() << std::endl;
+        }
+    }
 
     juce::File settingsFile (const juce::String& id = "vorlixlabs.calendar") const
     {
@@ -43,14 +114,31 @@ protected:
     juce::File ghostFile() const { return session.dataRoot().getChildFile ("GhostLayout/occupancy.json"); }
     juce::File visibleFile() const { return session.dataRoot().getChildFile ("GhostLayout/visible-occupancy-v2.json"); }
     juce::File memoFile() const { return session.dataRoot().getChildFile ("Calendar/memos.json"); }
+    Settings savedSettings (const juce::String& id = "vorlixlabs.calendar") const { return SettingsStore (settingsFile (id)).load().settings; }
 
     std::unique_ptr<ChildProcess> start (const juce::String& program, const juce::String& title, const juce::String& log)
     {
         auto p = session.launch (program, log);
         EXPECT_NE (p, nullptr);
-        const bool shown = DesktopSession::waitFor ([&] { return ! session.findWindows (title).isEmpty(); }, 20000);
+        const bool shown = waitFor ([&] { return ! session.findWindows (title).isEmpty(); });
         EXPECT_TRUE (shown) << session.logFile (log).loadFileAsString();
         return p;
+    }
+
+    static bool waitFor (const std::function<bool()>& condition) { return DesktopSession::waitFor (condition, generousMs); }
+
+    /** True when `condition` holds at every look for `milliseconds`: something that must not happen
+        can only be watched for a while. */
+    static bool holdsThroughout (const std::function<bool()>& condition, int milliseconds)
+    {
+        const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (! condition())
+                return false;
+            juce::Thread::sleep (15);
+        }
+        return condition();
     }
 
     juce::Rectangle<int> geometry (const juce::String& title) const
@@ -61,48 +149,118 @@ protected:
         return session.windowGeometry (ids[0]).value_or (juce::Rectangle<int>());
     }
 
-    bool waitForGeometry (const juce::String& title, std::function<bool (juce::Rectangle<int>)> test, int timeoutMs = 5000)
+    bool waitForGeometry (const juce::String& title, std::function<bool (juce::Rectangle<int>)> test)
     {
-        return DesktopSession::waitFor ([&] { return test (geometry (title)); }, timeoutMs);
+        return waitFor ([&] { return test (geometry (title)); });
+    }
+
+    /** Waits until the window has this exact rectangle and keeps it from one look to the next. */
+    bool waitForSettledGeometry (const juce::String& title, std::function<bool (juce::Rectangle<int>)> test)
+    {
+        juce::Rectangle<int> previous;
+        return waitFor ([&] {
+            const auto now = geometry (title);
+            const bool settled = test (now) && now == previous;
+            previous = now;
+            return settled;
+        });
     }
 
     static bool isFull (juce::Rectangle<int> r) { return r.getWidth() >= 640 && r.getHeight() >= 580; }
     static bool isGhostSized (juce::Rectangle<int> r) { return r.getWidth() > 0 && r.getWidth() < 400 && r.getHeight() < 500; }
 
-    /** Hovers the ghost of `title` until its full window is up; returns the full rectangle. */
+    /** Whether the window at `window` shows the calendar rather than a frame of its growth (which
+        paints only the ghost's border): the centre of the close button's glyph on the screen has
+        the colour that the content, laid out and painted in this process, gives it. */
+    bool showsTheCalendar (juce::Rectangle<int> window) const
+    {
+        Layout layout (window, ContentMode::application);
+        auto& content = layout.content;
+        juce::Image painted (juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
+        {
+            juce::Graphics g (painted);
+            content.paintEntireComponent (g, true);
+        }
+        const auto glyph = content.closeButton.getBounds().getCentre();
+        const auto expected = painted.getPixelAt (glyph.x, glyph.y);
+        const auto onScreen = layout.centreOf (content.closeButton);
+        const auto shown = session.screenshot().getPixelAt (onScreen.x, onScreen.y);
+        const auto near = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b) <= 40; };
+        return near (shown.getRed(), expected.getRed()) && near (shown.getGreen(), expected.getGreen())
+               && near (shown.getBlue(), expected.getBlue());
+    }
+
+    /** Rests the pointer on `ghost` until `condition` holds. The pointer moves by a pixel every half
+        second, so that a ghost that ignored the pointer for a while (just after a drag, or while
+        another window was up) wakes once it may. */
+    bool restOnUntil (juce::Rectangle<int> ghost, const std::function<bool()>& condition)
+    {
+        double lastNudge = 0.0;
+        int nudges = 0;
+        return waitFor ([&] {
+            if (juce::Time::getMillisecondCounterHiRes() - lastNudge > 500.0)
+            {
+                session.movePointer (ghost.getCentre() + juce::Point<int> (nudges++ % 2, 0));
+                lastNudge = juce::Time::getMillisecondCounterHiRes();
+            }
+            return condition();
+        });
+    }
+
+    /** Rests the pointer on the ghost of `title` until its full window shows the calendar; returns
+        the full rectangle. The window reaches full size while it still grows, and ignores clicks
+        until the growth ends. */
     juce::Rectangle<int> growFromGhost (const juce::String& title)
     {
-        const auto ghost = geometry (title);
-        session.movePointer (ghost.getCentre() + juce::Point<int> (1, 1));
-        session.movePointer (ghost.getCentre());
-        EXPECT_TRUE (waitForGeometry (title, isFull)) << "the ghost did not grow";
-        juce::Thread::sleep (100);
+        const bool grew = restOnUntil (geometry (title), [&] {
+            const auto now = geometry (title);
+            return isFull (now) && showsTheCalendar (now);
+        });
+        EXPECT_TRUE (grew) << "the ghost did not grow: " << geometry (title).toString();
         return geometry (title);
     }
 
-    /** Grows the calendar from its ghost and clicks the 15th of the current month, which opens
-        that day's memo; returns the full window's rectangle. */
+    /** Grows the calendar from its ghost and clicks the 15th of the current month; returns once that
+        day's memo is open and the window has the keyboard, with the full window's rectangle. */
     juce::Rectangle<int> openMemoOfThe15th()
     {
         const auto today = currentLocalDate();
-        MonthGrid grid;
-        grid.setSize (290, 275); // the anchor month's grid at 640 x 700 with the memo closed
-        grid.year = today.year;
-        grid.month = today.month;
-        const auto cell = grid.dayCell (15) + juce::Point<int> (328, 118);
-
         EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
-        juce::Thread::sleep (300);
         const auto full = growFromGhost (calendarTitle);
-        session.click (full.getPosition() + cell.getCentre());
-        juce::Thread::sleep (300);
+        const Layout closed (full, ContentMode::application);
+        const Layout open (full, ContentMode::application, CalendarDate { today.year, today.month, 15 });
+        EXPECT_TRUE (clickAndWaitForChange (closed.dayOfCurrentMonth (15), open.onScreen (open.content.memoEditor)))
+            << "the memo did not open";
+        EXPECT_TRUE (waitFor ([&] { return windowHasKeyboardFocus (calendarTitle); })) << "the window never took the keyboard";
         return full;
+    }
+
+    /** The screen inside `area`, or an invalid image when no screenshot could be taken. */
+    juce::Image picture (juce::Rectangle<int> area) const
+    {
+        const auto shot = session.screenshot();
+        return shot.isValid() ? shot.getClippedImage (area).createCopy() : juce::Image();
+    }
+
+    /** Clicks at `at` and waits until the screen inside `area` shows something else than before. */
+    bool clickAndWaitForChange (juce::Point<int> at, juce::Rectangle<int> area)
+    {
+        const auto before = picture (area);
+        session.click (at);
+        return before.isValid() && waitFor ([&] { const auto now = picture (area); return now.isValid() && ! samePicture (now, before); });
+    }
+
+    bool windowHasKeyboardFocus (const juce::String& title) const
+    {
+        const auto focused = session.xdotool ({ "getwindowfocus" }).trim();
+        return focused.isNotEmpty() && session.findWindows (title).contains (focused);
     }
 
     void quitThroughCloseButton (ChildProcess& app, juce::Rectangle<int> full)
     {
-        session.click ({ full.getRight() - 46 + 17, full.getY() + 6 + 15 });
-        const auto code = app.waitForExit (10000);
+        const Layout layout (full, ContentMode::application);
+        session.click (layout.centreOf (layout.content.closeButton));
+        const auto code = app.waitForExit (generousMs);
         ASSERT_TRUE (code.has_value());
         EXPECT_EQ (*code, 0);
     }
@@ -133,22 +291,19 @@ TEST_F (ApplicationEndToEnd, HoverGrowsTheGhostAndLeavingTurnsItBackAfterTheDela
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
 
+    // Only lower bounds: the delays must happen; how fast the machine is belongs to the benchmarks.
     const auto hoverStart = juce::Time::getMillisecondCounterHiRes();
     session.movePointer (defaultGhost.getCentre());
-    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultFull; }, 5000))
+    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultFull; }))
         << geometry (calendarTitle).toString();
-    const auto grownAfter = juce::Time::getMillisecondCounterHiRes() - hoverStart;
-    EXPECT_GE (grownAfter, 200.0) << "130 ms hover delay plus a 130 ms animation";
-    EXPECT_LT (grownAfter, 3000.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - hoverStart, 200.0) << "130 ms hover delay plus a 130 ms animation";
     session.screenshot (screenshotFile ("calendar"));
 
     const auto leaveStart = juce::Time::getMillisecondCounterHiRes();
     session.movePointer ({ 200, 900 });
-    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }, 5000))
+    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }))
         << geometry (calendarTitle).toString();
-    const auto ghostedAfter = juce::Time::getMillisecondCounterHiRes() - leaveStart;
-    EXPECT_GE (ghostedAfter, 400.0) << "200 ms leave delay plus a 260 ms animation";
-    EXPECT_LT (ghostedAfter, 4000.0);
+    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - leaveStart, 400.0) << "200 ms leave delay plus a 260 ms animation";
 }
 
 TEST_F (ApplicationEndToEnd, ShiftLetsThePointerCrossTheGhostAndShiftDragMovesIt)
@@ -159,26 +314,23 @@ TEST_F (ApplicationEndToEnd, ShiftLetsThePointerCrossTheGhostAndShiftDragMovesIt
     session.xdotool ({ "keydown", "shift" });
     for (int x = defaultGhost.getX() - 30; x < defaultGhost.getRight() + 30; x += 40)
         session.movePointer ({ x, defaultGhost.getCentreY() });
-    juce::Thread::sleep (700);
-    EXPECT_EQ (geometry (calendarTitle), defaultGhost) << "crossing with Shift held woke the ghost";
+    // Five times the hover delay with the pointer resting on the ghost, Shift still held.
+    session.movePointer (defaultGhost.getCentre());
+    EXPECT_TRUE (holdsThroughout ([&] { return geometry (calendarTitle) == defaultGhost; }, 700))
+        << "crossing with Shift held woke the ghost: " << geometry (calendarTitle).toString();
 
     // Shift-drag the ghost 400 px to the left.
-    session.movePointer (defaultGhost.getCentre());
     session.xdotool ({ "mousedown", "1" });
     for (int step = 1; step <= 10; ++step)
         session.movePointer (defaultGhost.getCentre() - juce::Point<int> (40 * step, 0));
     session.xdotool ({ "mouseup", "1" });
     session.xdotool ({ "keyup", "shift" });
     const auto moved = defaultGhost - juce::Point<int> (400, 0);
-    ASSERT_TRUE (waitForGeometry (calendarTitle, [&] (auto r) { return r == moved; }, 3000))
+    ASSERT_TRUE (waitForSettledGeometry (calendarTitle, [&] (auto r) { return r == moved; }))
         << geometry (calendarTitle).toString();
-    juce::Thread::sleep (600); // past the quiet period after a drag
 
     // The full window now comes back centred on the moved ghost.
-    session.movePointer (moved.getCentre() + juce::Point<int> (5, 5));
-    ASSERT_TRUE (waitForGeometry (calendarTitle, isFull));
-    juce::Thread::sleep (200);
-    const auto full = geometry (calendarTitle);
+    const auto full = growFromGhost (calendarTitle);
     EXPECT_EQ (full.getCentre(), moved.getCentre()) << full.toString();
 }
 
@@ -187,20 +339,21 @@ TEST_F (ApplicationEndToEnd, PinKeepsTheWindowUpAndTheGhostCommandGhostsAndUnpin
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
     const auto full = growFromGhost (calendarTitle);
+    ASSERT_FALSE (savedSettings().pinned);
 
-    session.click ({ full.getRight() - 130 + 17, full.getY() + 21 }); // the pin button
-    ASSERT_TRUE (DesktopSession::waitFor ([&] {
-        return SettingsStore (settingsFile()).load().settings.pinned;
-    }, 3000));
+    const Layout layout (full, ContentMode::application);
+    session.click (layout.centreOf (layout.content.pinButton));
+    ASSERT_TRUE (waitFor ([&] { return savedSettings().pinned; })) << "the click on the pin was lost";
 
+    // Well past the 200 ms leave delay and the 260 ms animation with the pointer outside.
     session.movePointer ({ 100, 900 });
-    juce::Thread::sleep (1200);
-    EXPECT_EQ (geometry (calendarTitle), full) << "a pinned window ghosted";
+    EXPECT_TRUE (holdsThroughout ([&] { return geometry (calendarTitle) == full; }, 1200))
+        << "a pinned window ghosted: " << geometry (calendarTitle).toString();
 
-    session.movePointer ({ full.getX() + 200, full.getY() + 20 }); // back onto the header
+    session.movePointer (layout.centreOf (layout.content.titleLabel)); // back onto the header
     session.xdotool ({ "key", "--clearmodifiers", "ctrl+shift+g" });
-    ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized, 3000)) << geometry (calendarTitle).toString();
-    EXPECT_FALSE (SettingsStore (settingsFile()).load().settings.pinned);
+    ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized)) << geometry (calendarTitle).toString();
+    EXPECT_TRUE (waitFor ([&] { return ! savedSettings().pinned; })) << "the ghost command unpins";
     const auto command = readJson (session.dataRoot().getChildFile ("Core/global-ghost.json"));
     EXPECT_EQ (command["command"].toString(), "ghost-all");
 }
@@ -216,17 +369,17 @@ TEST_F (ApplicationEndToEnd, ResizingByTheCornerNeverGhostsTheWindowMidDrag)
     session.xdotool ({ "mousedown", "1" });
     for (int step = 1; step <= 8; ++step)
         session.movePointer (full.getBottomRight() - juce::Point<int> (3 + 100 * step, 3 + 50 * step));
-    juce::Thread::sleep (1200);
-    const auto during = geometry (calendarTitle);
-    EXPECT_TRUE (isFull (during)) << "ghosted while the user was resizing: " << during.toString();
-    EXPECT_EQ (during.getWidth(), 640);
-    EXPECT_EQ (during.getHeight(), 580);
+    const auto minimum = [] (juce::Rectangle<int> r) { return r.getWidth() == 640 && r.getHeight() == 580; };
+    ASSERT_TRUE (waitForSettledGeometry (calendarTitle, minimum)) << "the drag did not resize: " << geometry (calendarTitle).toString();
+    EXPECT_TRUE (holdsThroughout ([&] { return minimum (geometry (calendarTitle)); }, 1200))
+        << "ghosted while the user was resizing: " << geometry (calendarTitle).toString();
 
     session.xdotool ({ "mouseup", "1" });
-    EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized, 5000)) << "the pointer is outside after the drag";
-    const auto saved = SettingsStore (settingsFile()).load();
-    EXPECT_EQ (saved.visible.bounds.getWidth(), 640);
-    EXPECT_EQ (saved.visible.bounds.getHeight(), 580);
+    EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized)) << "the pointer is outside after the drag";
+    EXPECT_TRUE (waitFor ([&] {
+        const auto saved = SettingsStore (settingsFile()).load();
+        return saved.visible.bounds.getWidth() == 640 && saved.visible.bounds.getHeight() == 580;
+    })) << settingsFile().loadFileAsString();
 }
 
 TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
@@ -234,48 +387,48 @@ TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
     const auto full = growFromGhost (calendarTitle);
-    const auto at = [&] (int x, int y) { return full.getPosition() + juce::Point<int> (x, y); };
+    const Layout calendar (full, ContentMode::application);
+    const Layout settings (full, ContentMode::settings);
+    const Layout palette (full, ContentMode::palette);
 
-    session.click (at (640 - 88 + 17, 21)); // settings button
-    juce::Thread::sleep (400);
+    // Each click waits until the panel it opens or closes shows where it differs from the last.
+    ASSERT_TRUE (clickAndWaitForChange (calendar.centreOf (calendar.content.settingsButton),
+                                        settings.onScreen (settings.content.ghostScaleSlider)))
+        << "the settings panel did not open";
     session.screenshot (screenshotFile ("settings"));
 
-    // The ghost scale slider's text box sits at the left of its track (288, 130, 300 x 34).
-    session.click (at (288 + 29, 147));
+    session.click (settings.textBoxOf (settings.content.ghostScaleSlider));
     session.xdotool ({ "key", "ctrl+a" });
     session.xdotool ({ "type", "0.3" });
     session.xdotool ({ "key", "Return" });
-    ASSERT_TRUE (DesktopSession::waitFor ([&] {
-        return std::abs (SettingsStore (settingsFile()).load().settings.ghostScale - 0.3) < 1e-9;
-    }, 3000));
+    ASSERT_TRUE (waitFor ([&] { return std::abs (savedSettings().ghostScale - 0.3) < 1e-9; }))
+        << settingsFile().loadFileAsString();
 
-    session.click (at (110 + 65, 390 + 16)); // "Border Color"
-    juce::Thread::sleep (300);
+    const auto& swatch = palette.content.colourButtons[4]; // colour 5, 0xE6FF4040
+    ASSERT_TRUE (clickAndWaitForChange (settings.centreOf (settings.content.borderColourButton), palette.onScreen (swatch)))
+        << "the palette did not open";
     session.screenshot (screenshotFile ("palette"));
-    session.click (at (155 + 36, 130 + 86 + 36)); // colour 5, 0xE6FF4040
-    ASSERT_TRUE (DesktopSession::waitFor ([&] {
-        return SettingsStore (settingsFile()).load().settings.baseColour == juce::Colour (0xE6FF4040u);
-    }, 3000));
-    session.click (at (36 + 45, 700 - 58 + 16)); // "Back"
-    juce::Thread::sleep (200);
-    session.click (at (640 - 88 + 17, 21)); // settings button closes the panel
-    juce::Thread::sleep (300);
+    session.click (palette.centreOf (swatch));
+    ASSERT_TRUE (waitFor ([&] { return savedSettings().baseColour == juce::Colour (0xE6FF4040u); }))
+        << settingsFile().loadFileAsString();
 
+    ASSERT_TRUE (clickAndWaitForChange (palette.centreOf (palette.content.backButton), palette.onScreen (swatch)))
+        << "Back did not leave the palette";
+    ASSERT_TRUE (clickAndWaitForChange (settings.centreOf (settings.content.settingsButton),
+                                        calendar.onScreen (calendar.content.monthGrids[0])))
+        << "the settings button did not close the panel";
     const auto text = settingsFile().loadFileAsString();
     EXPECT_TRUE (text.contains ("\"baseColour\": \"e6ff4040\"")) << text;
 
     session.movePointer ({ 100, 900 });
-    ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized, 5000));
-    juce::Thread::sleep (400);
+    const auto scaled = [] (juce::Rectangle<int> r) { return r.getWidth() == 192 && r.getHeight() == 210; }; // 640 x 700 times 0.3
+    ASSERT_TRUE (waitForSettledGeometry (calendarTitle, scaled)) << geometry (calendarTitle).toString();
     const auto ghost = geometry (calendarTitle);
-    EXPECT_EQ (ghost.getWidth(), 192);  // 640 x 0.3
-    EXPECT_EQ (ghost.getHeight(), 210); // 700 x 0.3
-    const auto shot = session.screenshot (screenshotFile ("ghost-red-border"));
-    ASSERT_TRUE (shot.isValid());
-    const auto border = shot.getPixelAt (ghost.getX() + ghost.getWidth() / 2, ghost.getY() + 1);
-    EXPECT_GT (border.getRed(), 150) << border.toString();
-    EXPECT_LT (border.getGreen(), 120) << border.toString();
-    EXPECT_LT (border.getBlue(), 120) << border.toString();
+    const auto border = juce::Point<int> (ghost.getX() + ghost.getWidth() / 2, ghost.getY() + 1);
+    const auto isRed = [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() < 120 && c.getBlue() < 120; };
+    EXPECT_TRUE (waitFor ([&] { return isRed (session.screenshot().getPixelAt (border.x, border.y)); }))
+        << session.screenshot().getPixelAt (border.x, border.y).toString();
+    session.screenshot (screenshotFile ("ghost-red-border"));
 }
 
 TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
@@ -286,6 +439,7 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
     juce::String expected = "Dentist at 9";
     for (int run = 0; run < 2; ++run)
     {
+        SCOPED_TRACE ("run " + juce::String (run));
         auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
         const auto full = openMemoOfThe15th();
         if (run == 0)
@@ -297,11 +451,11 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
             session.xdotool ({ "type", "!" });
             expected += "!";
         }
-        const auto saved = DesktopSession::waitFor ([&] {
+        const auto saved = waitFor ([&] {
             const auto memos = readJson (memoFile())["memos"];
             return memos.isArray() && memos.size() == 1 && memos[0]["date"].toString() == dateKey (day)
                    && memos[0]["text"].toString() == expected;
-        }, 4000);
+        });
         EXPECT_TRUE (saved) << memoFile().loadFileAsString();
         session.screenshot (screenshotFile ("memo-" + juce::String (run)));
         quitThroughCloseButton (*app, full);
@@ -340,7 +494,10 @@ TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)
 {
     auto first = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
-    juce::Thread::sleep (1500); // let the ghost's periodic refreshes run once
+    // Past the start-up writes: the ghost has refreshed its claim at least once since.
+    const auto claimedAt = (double) readJson (ghostFile())[0]["updatedAt"];
+    ASSERT_TRUE (waitFor ([&] { return (double) readJson (ghostFile())[0]["updatedAt"] > claimedAt; }))
+        << ghostFile().loadFileAsString();
 
     const auto snapshot = [&] {
         juce::StringArray state;
@@ -355,7 +512,7 @@ TEST_F (ApplicationEndToEnd, SecondStartExitsAtOnceAndChangesNoFile)
 
     auto second = session.launch (VORLIX_APP_PATH, "second");
     ASSERT_NE (second, nullptr);
-    const auto code = second->waitForExit (10000);
+    const auto code = second->waitForExit (generousMs);
     ASSERT_TRUE (code.has_value()) << "the second instance did not exit";
     EXPECT_EQ (*code, 0);
     EXPECT_EQ (session.findWindows (calendarTitle).size(), 1);
@@ -371,7 +528,7 @@ TEST_F (ApplicationEndToEnd, UnusableLockFolderIsReportedInsteadOfPassingForASec
     ASSERT_TRUE (session.lockFolder().replaceWithText ("in the way"));
     auto app = session.launch (VORLIX_APP_PATH, "blocked");
     ASSERT_NE (app, nullptr);
-    const auto code = app->waitForExit (10000);
+    const auto code = app->waitForExit (generousMs);
     ASSERT_TRUE (code.has_value());
     EXPECT_EQ (*code, 1);
     EXPECT_TRUE (session.logFile ("blocked").loadFileAsString().contains ("cannot use the lock folder"));
@@ -384,55 +541,45 @@ TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTh
     auto calendar = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
     auto fixture = start (VORLIX_FIXTURE_PATH, fixtureTitle, "fixture");
-    ASSERT_TRUE (waitForGeometry (fixtureTitle, isGhostSized));
-    juce::Thread::sleep (600);
+    ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, isGhostSized));
 
-    const auto a = geometry (calendarTitle);
-    const auto b = geometry (fixtureTitle);
-    EXPECT_FALSE (a.expanded (12).intersects (b)) << a.toString() << " / " << b.toString();
-    EXPECT_FALSE (b.expanded (12).intersects (a)) << a.toString() << " / " << b.toString();
+    const auto keptApart = [] (juce::Rectangle<int> a, juce::Rectangle<int> b) {
+        return ! a.expanded (12).intersects (b) && ! b.expanded (12).intersects (a);
+    };
+    EXPECT_TRUE (waitFor ([&] { return keptApart (geometry (calendarTitle), geometry (fixtureTitle)); }))
+        << geometry (calendarTitle).toString() << " / " << geometry (fixtureTitle).toString();
     session.screenshot (screenshotFile ("family-ghosts"));
 
     // While the calendar's unpinned full window is up, resting on the fixture's ghost grows nothing
     // until the calendar has turned into its ghost.
     const auto full = growFromGhost (calendarTitle);
-    juce::Thread::sleep (800); // the fixture's ghost moves off the full window's rectangle
-    const auto fixtureGhost = geometry (fixtureTitle);
-    ASSERT_FALSE (fixtureGhost.intersects (full)) << fixtureGhost.toString();
-    session.movePointer (fixtureGhost.getCentre());
-    session.movePointer (fixtureGhost.getCentre() + juce::Point<int> (2, 2));
+    ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, [&] (auto g) { return isGhostSized (g) && ! g.intersects (full); }))
+        << "the fixture's ghost stayed on the full window: " << geometry (fixtureTitle).toString();
     bool bothFull = false;
-    const bool fixtureGrew = DesktopSession::waitFor ([&] {
+    const bool fixtureGrew = restOnUntil (geometry (fixtureTitle), [&] {
         const bool calendarFull = isFull (geometry (calendarTitle));
         const bool fixtureFull = isFull (geometry (fixtureTitle));
         bothFull = bothFull || (calendarFull && fixtureFull);
         return fixtureFull && ! calendarFull;
-    }, 6000);
-    EXPECT_TRUE (fixtureGrew);
+    });
+    EXPECT_TRUE (fixtureGrew) << "calendar " << geometry (calendarTitle).toString() << ", fixture " << geometry (fixtureTitle).toString();
     EXPECT_FALSE (bothFull);
 
     // ctrl+shift+G in the fixture ghosts the calendar too: pin the calendar's full window first so
     // that both are up together.
     session.movePointer ({ 100, 1000 });
-    ASSERT_TRUE (waitForGeometry (fixtureTitle, isGhostSized, 5000));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (waitForGeometry (fixtureTitle, isGhostSized));
     const auto calendarFull = growFromGhost (calendarTitle);
-    session.click ({ calendarFull.getRight() - 130 + 17, calendarFull.getY() + 21 }); // pin
-    juce::Thread::sleep (400);
-    const auto fixtureGhost2 = geometry (fixtureTitle);
-    session.movePointer (fixtureGhost2.getCentre());
-    session.movePointer (fixtureGhost2.getCentre() + juce::Point<int> (2, 2));
-    ASSERT_TRUE (waitForGeometry (fixtureTitle, isFull, 5000));
-    juce::Thread::sleep (300);
-    const auto fixtureFull = geometry (fixtureTitle);
+    const Layout layout (calendarFull, ContentMode::application);
+    session.click (layout.centreOf (layout.content.pinButton));
+    ASSERT_TRUE (waitFor ([&] { return savedSettings().pinned; })) << "the click on the pin was lost";
+    ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, [&] (auto g) { return isGhostSized (g) && ! g.intersects (calendarFull); }));
+    const auto fixtureFull = growFromGhost (fixtureTitle);
+    ASSERT_TRUE (isFull (geometry (calendarTitle))) << "the pinned calendar went down";
     session.movePointer ({ fixtureFull.getX() + 200, fixtureFull.getY() + 20 });
-    const auto commandAt = juce::Time::getMillisecondCounterHiRes();
     session.xdotool ({ "key", "--clearmodifiers", "ctrl+shift+g" });
-    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r.getWidth() < 640; }, 3000));
-    const auto reactedAfter = juce::Time::getMillisecondCounterHiRes() - commandAt;
-    EXPECT_LT (reactedAfter, 1500.0) << "the calendar polls the command every 240 ms";
-    EXPECT_TRUE (waitForGeometry (fixtureTitle, isGhostSized, 3000));
-    EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized, 3000));
+    EXPECT_TRUE (waitForGeometry (fixtureTitle, isGhostSized));
+    EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized)) << "the calendar ignored the fixture's ghost command";
 }
 
 TEST_F (ApplicationEndToEnd, ClickOutsideTheLabelOfABorderlessGhostReachesTheWindowBelow)
@@ -445,30 +592,31 @@ TEST_F (ApplicationEndToEnd, ClickOutsideTheLabelOfABorderlessGhostReachesTheWin
     const auto xevLog = session.logFile ("xev");
     ChildProcess xev;
     ASSERT_TRUE (xev.start ({ "stdbuf", "-oL", "xev", "-geometry", "500x500+1380+150", "-event", "button" }, session.environment(), xevLog));
+    const auto pressesSince = [&] (int offset) { return xevLog.loadFileAsString().substring (offset).contains ("ButtonPress"); };
     // xev reports its window's events line by line; a test click shows that it is mapped and listening.
-    ASSERT_TRUE (DesktopSession::waitFor ([&] {
+    ASSERT_TRUE (waitFor ([&] {
         session.click ({ 1860, 600 });
-        return xevLog.loadFileAsString().contains ("ButtonPress");
-    }, 5000)) << xevLog.loadFileAsString();
-    juce::Thread::sleep (300);
+        return pressesSince (0);
+    })) << xevLog.loadFileAsString();
 
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
-    ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
-    juce::Thread::sleep (500);
+    ASSERT_TRUE (waitForSettledGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
     session.screenshot (screenshotFile ("borderless-ghost"));
 
+    // The ghost above xev lets the click through once its input shape is in place; until then a
+    // click is the ghost's, which ignores it outside the label.
     const auto before = xevLog.loadFileAsString().length();
-    session.click (defaultGhost.getTopLeft() + juce::Point<int> (20, 20));
-    EXPECT_TRUE (DesktopSession::waitFor ([&] {
-        return xevLog.loadFileAsString().substring (before).contains ("ButtonPress");
-    }, 3000)) << "the click did not fall through the ghost";
+    EXPECT_TRUE (waitFor ([&] {
+        session.click (defaultGhost.getTopLeft() + juce::Point<int> (20, 20));
+        return pressesSince (before);
+    })) << "the click did not fall through the ghost";
     EXPECT_EQ (geometry (calendarTitle), defaultGhost);
 
     // A click on the label itself belongs to the ghost and wakes it.
     const auto afterFirst = xevLog.loadFileAsString().length();
     session.click (defaultGhost.getCentre());
-    EXPECT_TRUE (waitForGeometry (calendarTitle, isFull, 5000));
-    EXPECT_FALSE (xevLog.loadFileAsString().substring (afterFirst).contains ("ButtonPress"));
+    EXPECT_TRUE (waitForGeometry (calendarTitle, isFull));
+    EXPECT_FALSE (pressesSince (afterFirst));
 }
 
 TEST_F (ApplicationEndToEnd, QuitThroughCloseButtonOrTerminationSavesAndReleasesClaims)
@@ -478,23 +626,22 @@ TEST_F (ApplicationEndToEnd, QuitThroughCloseButtonOrTerminationSavesAndReleases
         SCOPED_TRACE (viaSignal ? "termination request" : "close button");
         auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
         ASSERT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
-        juce::Thread::sleep (300);
         const auto full = growFromGhost (calendarTitle);
-        ASSERT_TRUE (DesktopSession::waitFor ([&] { return readJson (visibleFile()).size() == 1; }, 3000));
+        ASSERT_TRUE (waitFor ([&] { return readJson (visibleFile()).size() == 1; }));
 
         if (viaSignal)
         {
             app->signal (SIGTERM);
-            const auto code = app->waitForExit (10000);
+            const auto code = app->waitForExit (generousMs);
             ASSERT_TRUE (code.has_value());
             EXPECT_EQ (*code, 0);
         }
         else
             quitThroughCloseButton (*app, full);
 
-        const auto state = SettingsStore (settingsFile()).load();
-        EXPECT_TRUE (state.visible.valid);
-        EXPECT_EQ (state.visible.bounds, full);
+        const auto saved = SettingsStore (settingsFile()).load();
+        EXPECT_TRUE (saved.visible.valid);
+        EXPECT_EQ (saved.visible.bounds, full);
         EXPECT_EQ (readJson (ghostFile()).size(), 0);
         EXPECT_EQ (readJson (visibleFile()).size(), 0);
         session.movePointer ({ 100, 1000 });

@@ -306,7 +306,7 @@ protected:
 
 TEST_F (ForeignLocaleTest, LongDateTextIsEnglishUnderAGermanProcessLocale)
 {
-    ASSERT_TRUE (compiled) << "localedef could not build de_DE.UTF-8";
+    ASSERT_TRUE (compiled) << "localedef could not build de_DE.UTF-8: its sources come with the locales package (scripts/setup.sh)";
     useTimeZone ("UTC0");
     const std::string previous = std::setlocale (LC_ALL, nullptr);
     ASSERT_NE (std::setlocale (LC_ALL, "de_DE.UTF-8"), nullptr);
@@ -323,7 +323,7 @@ TEST_F (ForeignLocaleTest, LongDateTextIsEnglishUnderAGermanProcessLocale)
 
 TEST_F (ForeignLocaleTest, LongDateTextIsEnglishUnderAGermanThreadLocaleAndLeavesItInPlace)
 {
-    ASSERT_TRUE (compiled) << "localedef could not build de_DE.UTF-8";
+    ASSERT_TRUE (compiled) << "localedef could not build de_DE.UTF-8: its sources come with the locales package (scripts/setup.sh)";
     useTimeZone ("UTC0");
     // Copied from the process locale: glibc's newlocale() leaks its search path when LOCPATH is set.
     const std::string global = std::setlocale (LC_ALL, nullptr);

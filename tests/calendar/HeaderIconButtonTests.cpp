@@ -31,12 +31,30 @@ void colour (HeaderIconButton& button)
     button.setColour (juce::TextButton::textColourOnId, glyphOn);
 }
 
-TEST (HeaderIconButtonTest, NameAndTooltipAreTheGivenName)
+TEST (HeaderIconButtonTest, TheNameIsTheTooltipAndTheIconPicksTheGlyph)
 {
-    HeaderIconButton button ("Pin", HeaderIcon::pin);
-    EXPECT_EQ (button.getName(), "Pin");
-    EXPECT_EQ (button.getTooltip(), "Pin");
-    EXPECT_EQ (button.getIcon(), HeaderIcon::pin);
+    HeaderIconButton pin ("Pin", HeaderIcon::pin);
+    EXPECT_EQ (pin.getTooltip(), "Pin") << "hovering a header button names its action";
+
+    // Same size, colours and state: only the icon differs, so each picture must differ from the others.
+    std::vector<juce::Image> pictures;
+    for (const auto icon : { HeaderIcon::pin, HeaderIcon::gear, HeaderIcon::close })
+    {
+        HeaderIconButton button ("Icon", icon);
+        button.setSize (34, 30);
+        colour (button);
+        pictures.push_back (paintButton (button, false, false));
+    }
+    const auto differ = [] (const juce::Image& a, const juce::Image& b) {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (differ (pictures[0], pictures[1])) << "pin and gear";
+    EXPECT_TRUE (differ (pictures[0], pictures[2])) << "pin and close";
+    EXPECT_TRUE (differ (pictures[1], pictures[2])) << "gear and close";
 }
 
 TEST (HeaderIconButtonTest, BackgroundAndGlyphColourFollowTheState)
@@ -118,16 +136,19 @@ TEST (HeaderIconButtonTest, CloseGlyphSpansTwelvePixelsAroundTheCentre)
     EXPECT_TRUE (pixelNear (image, 25, 23, idle, 2));
 }
 
-TEST (HeaderIconButtonTest, TinyAndEmptyButtonsPaintWithoutFault)
+TEST (HeaderIconButtonTest, TinyButtonsStillInkTheirCentre)
 {
+    // The glyph keeps its size and stays centred however small the button gets; the background's
+    // rounded rectangle never gets a negative size (a framework assertion would fail the test).
     for (const auto icon : { HeaderIcon::close, HeaderIcon::pin, HeaderIcon::gear })
-        for (const auto size : { juce::Point<int> { 1, 1 }, juce::Point<int> { 3, 2 } })
+        for (const auto size : { juce::Point<int> { 1, 1 }, juce::Point<int> { 3, 2 }, juce::Point<int> { 7, 5 } })
         {
             HeaderIconButton button ("Tiny", icon);
             button.setSize (size.x, size.y);
             colour (button);
             const auto image = paintButton (button, true, false);
-            EXPECT_EQ (image.getWidth(), size.x);
+            EXPECT_TRUE (pixelNear (image, size.x / 2, size.y / 2, glyphOff, 90))
+                << "icon " << static_cast<int> (icon) << " at " << size.toString();
         }
 }
 

@@ -54,10 +54,9 @@ std::string joined (const std::vector<std::string>& names)
 }
 
 /** The content inside a stand-in for the main window, so that window drags have something to move. */
-class ContentActionsTest : public testing::Test
+struct ContentInWindow
 {
-protected:
-    ContentActionsTest()
+    ContentInWindow()
     {
         window.setBounds (100, 100, 640, 700);
         window.addAndMakeVisible (content);
@@ -67,6 +66,11 @@ protected:
     ScratchFolder folder;
     juce::Component window;
     VORLIXContent content { folder.file ("memos.json") };
+};
+
+class ContentActionsTest : public testing::Test, protected ContentInWindow
+{
+protected:
     Recorder recorder;
 };
 
@@ -139,18 +143,44 @@ TEST_F (ContentActionsTest, EachControlFiresExactlyItsCallback)
     }
 }
 
-TEST_F (ContentActionsTest, EmptyCallbacksAreSkipped)
+/** What a user could see of the content and its window after an action. */
+std::string visibleStateOf (const VORLIXContent& c, const juce::Component& window)
 {
+    const auto& s = c.getSettings();
+    const auto selected = c.getSelectedDate();
+    juce::String state;
+    state << "mode " << static_cast<int> (c.getMode()) << "; scale " << s.ghostScale << "; border " << s.borderWidth
+          << (s.borderEnabled ? " on" : " off") << "; label " << s.labelFontSize << (s.labelEnabled ? " on" : " off")
+          << "; animation " << (s.animationEnabled ? "on" : "off") << "; dark " << (s.darkTheme ? "on" : "off")
+          << "; colour " << s.baseColour.toString() << "; pin " << (c.pinButton.getToggleState() ? "on" : "off")
+          << "; anchor " << dateKey (c.getAnchorMonth()) << "; selected " << (selected ? dateKey (*selected) : juce::String ("none"))
+          << "; memo " << (c.isMemoOpen() ? "open" : "closed") << "; window " << window.getBounds().toString();
+    return state.toStdString();
+}
+
+TEST_F (ContentActionsTest, WithoutListenersEveryControlDoesTheSameAndCallsNothing)
+{
+    // Each action runs on two fresh contents, one with every callback recorded and one with none:
+    // an empty callback is skipped (calling it would end the process) and changes nothing else.
     for (const auto& c : actionCases())
     {
-        content.actions = {};
-        content.setMode (c.mode, Settings {});
-        c.act (content);
-        content.mouseUp (mouseEventAt (content, { 0, 0 }));
-        EXPECT_EQ (content.getMode(), c.mode) << "the content never changes its own mode: " << c.what;
+        ContentInWindow listened, unlistened;
+        Recorder calls;
+        calls.attach (listened.content);
+        unlistened.content.actions = {};
+        for (auto* host : { &listened, &unlistened })
+        {
+            host->content.setMode (c.mode, Settings {});
+            c.act (host->content);
+            host->content.mouseUp (mouseEventAt (host->content, { 0, 0 }));
+        }
+        EXPECT_EQ (visibleStateOf (unlistened.content, unlistened.window), visibleStateOf (listened.content, listened.window))
+            << c.what;
+        EXPECT_EQ (calls.calls.empty(), c.expected.empty()) << c.what;
     }
 
-    EXPECT_TRUE (content.keyPressed (juce::KeyPress ('g', juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier), 'g')));
+    EXPECT_TRUE (content.keyPressed (juce::KeyPress ('g', juce::ModifierKeys (juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier), 'g')))
+        << "the chord is consumed even when nobody listens";
 }
 
 TEST_F (ContentActionsTest, PinButtonReportsItsNewStateAndIsSilentDuringSetMode)

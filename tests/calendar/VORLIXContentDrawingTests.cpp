@@ -269,10 +269,13 @@ TEST_F (ContentDrawingTest, TransitionStretchesTheSnapshotAtItsOpacity)
     content.setSize (200, 120);
 
     const auto noBorder = with ([] (Settings& s) { s.borderEnabled = false; s.labelEnabled = true; });
+    // The frame is shared with its owner, not copied for every step of the animation: what the
+    // image holds when the content paints is what it shows.
+    snapshot.setPixelAt (0, 0, juce::Colours::yellow);
     content.showTransition (snapshot, 1.0f, 1.0f, noBorder, "Calendar");
-    EXPECT_EQ (content.getSnapshot().getPixelData(), snapshot.getPixelData()) << "shared, not copied";
+    snapshot.setPixelAt (0, 0, juce::Colours::red);
     auto image = render (content);
-    EXPECT_TRUE (pixelNear (image, 10, 10, juce::Colours::red, 4));
+    EXPECT_TRUE (pixelNear (image, 10, 10, juce::Colours::red, 4)) << "painted from a copy taken earlier";
     EXPECT_TRUE (pixelNear (image, 190, 10, juce::Colours::lime, 4));
     EXPECT_TRUE (pixelNear (image, 10, 110, juce::Colours::blue, 4));
     EXPECT_TRUE (pixelNear (image, 190, 110, juce::Colours::white, 4));

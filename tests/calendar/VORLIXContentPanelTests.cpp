@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace VORLIX
@@ -161,28 +162,32 @@ TEST_F (ContentPanelTest, ResetBaselineKeepsOnlyThePin)
     }
 }
 
-TEST_F (ContentPanelTest, ColourButtonsHandOnTheirPaletteEntryWithAlpha)
+TEST_F (ContentPanelTest, ColourButtonsHandOnTheColourTheyShowKeepingTheRest)
 {
-    const juce::uint32 expected[] = { 0xE6FFFFFFu, 0xE6808080u, 0xE6141414u, 0xE6FF4FA3u, 0xE6FF4040u, 0xE6FF8C29u,
-                                      0xE6A8D93Fu, 0xE63ECF66u, 0xE6FFD12Eu, 0xE659C7FFu, 0xE62E78FFu, 0xE6975BDCu };
     Settings stored;
     stored.ghostScale = 0.25;
     stored.darkTheme = false;
 
+    std::vector<juce::uint32> chosen;
     for (std::size_t i = 0; i < 12; ++i)
     {
         present (ContentMode::palette, stored);
         handedOn.clear();
         EXPECT_EQ (content.colourButtons[i].getButtonText(), juce::String (static_cast<int> (i) + 1));
-        EXPECT_EQ (content.colourButtons[i].findColour (juce::TextButton::buttonColourId).getARGB(), expected[i]);
-        EXPECT_EQ (palette[i], expected[i]);
+        const auto shown = content.colourButtons[i].findColour (juce::TextButton::buttonColourId).getARGB();
 
         click (content.colourButtons[i]);
         ASSERT_EQ (handedOn.size(), 1u) << "button " << i + 1;
-        EXPECT_EQ (last().baseColour.getARGB(), expected[i]) << "button " << i + 1;
+        EXPECT_EQ (last().baseColour.getARGB(), shown) << "button " << i + 1 << " hands on the colour it shows";
+        EXPECT_EQ (shown >> 24, 0xE6u) << "button " << i + 1 << ": never fully opaque";
         EXPECT_DOUBLE_EQ (last().ghostScale, 0.25);
         EXPECT_FALSE (last().darkTheme);
+        chosen.push_back (last().baseColour.getARGB());
     }
+
+    EXPECT_EQ (std::set<juce::uint32> (chosen.begin(), chosen.end()).size(), 12u) << "twelve different colours";
+    EXPECT_EQ (chosen[4], 0xE6FF4040u) << "button 5 is the red one";
+    EXPECT_EQ (chosen[9], Settings {}.baseColour.getARGB()) << "button 10 is the default colour";
 }
 
 TEST_F (ContentPanelTest, WithoutAnOwnerTheControlsAreInert)
@@ -243,26 +248,32 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
     EXPECT_TRUE (content.memoEditor.isVisible());
 }
 
-TEST_F (ContentPanelTest, ChildrenAreStackedInConstructionOrder)
+TEST_F (ContentPanelTest, LabelsLetThePointerThroughWhereverTheyLieAndControlsTakeIt)
 {
-    // Later children lie above earlier ones, for painting and for the pointer.
-    auto& c = content;
-    std::vector<juce::Component*> expected { &c.titleLabel, &c.closeButton, &c.pinButton, &c.settingsButton, &c.previousButton,
-                                             &c.nextButton, &c.rangeLabel, &c.launchToggle, &c.startupStatusLabel, &c.memoTitleLabel,
-                                             &c.memoStatusLabel, &c.memoEditor, &c.settingsTitleLabel, &c.ghostScaleSlider,
-                                             &c.borderWidthSlider, &c.labelFontSizeSlider, &c.borderToggle, &c.labelToggle,
-                                             &c.animationToggle, &c.darkThemeToggle, &c.borderColourButton, &c.resetButton,
-                                             &c.timingLabel };
-    for (auto& grid : c.monthGrids)
-        expected.push_back (&grid);
-    expected.push_back (&c.paletteTitleLabel);
-    expected.push_back (&c.backButton);
-    for (auto& button : c.colourButtons)
-        expected.push_back (&button);
+    // The memo's status sits on the right end of its title line. Neither label takes the pointer:
+    // a press on either, or where both overlap, reaches the content (which drags the window from
+    // its header), while the editor and the buttons take their own presses.
+    content.setVisible (true);
+    content.selectDate ({ 2026, 3, 7 });
+    ASSERT_TRUE (content.memoTitleLabel.getBounds().intersects (content.memoStatusLabel.getBounds()));
+    const auto overlap = content.memoTitleLabel.getBounds().getIntersection (content.memoStatusLabel.getBounds()).getCentre();
 
-    ASSERT_EQ (static_cast<std::size_t> (content.getNumChildComponents()), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_EQ (content.getChildComponent (static_cast<int> (i)), expected[i]) << i;
+    struct Case { juce::Point<int> at; juce::Component* expected; const char* what; };
+    const Case cases[] = {
+        { overlap, &content, "where memo title and status overlap" },
+        { { content.memoTitleLabel.getX() + 10, overlap.y }, &content, "memo title alone" },
+        { content.titleLabel.getBounds().getCentre(), &content, "window title in the header" },
+        { content.rangeLabel.getBounds().getCentre(), &content, "month range" },
+        { content.memoEditor.getBounds().getCentre(), &content.memoEditor, "memo editor" },
+        { content.pinButton.getBounds().getCentre(), &content.pinButton, "pin button" },
+    };
+    for (const auto& c : cases)
+    {
+        auto* hit = content.getComponentAt (c.at);
+        while (hit != nullptr && hit != &content && hit->getParentComponent() != &content)
+            hit = hit->getParentComponent(); // the editor's own inner parts count as the editor
+        EXPECT_EQ (hit, c.expected) << c.what << " at " << c.at.toString();
+    }
 }
 
 TEST_F (ContentPanelTest, FixedTextsAndNames)

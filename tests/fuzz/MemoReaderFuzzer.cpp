@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <cstdio>
 
+// The save under test flushes the memo file and its folder to disk before and after the rename.
+// That durability is the atomic writer's concern, checked by its own tests; here it would make
+// every input wait for the disk, so in this process a flush returns at once.
+extern "C" int fsync (int)
+{
+    return 0;
+}
+
 namespace
 {
 void check (bool condition)

@@ -402,6 +402,8 @@ TEST_F (GhostRegistryTest, DeadPruningKeepsRecentEntriesAndThoseOfLiveProcesses)
 
 TEST_F (GhostRegistryTest, AProcessOfAnotherUserCountsAsAlive)
 {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user (setuid) in a child process";
     // As an unprivileged user, probing init fails with EPERM: it exists but is not ours.
     const auto child = fork();
     ASSERT_GE (child, 0);
@@ -909,21 +911,31 @@ TEST_F (RegistryProcessTest, OfProcessesEndingTheirHoverTogetherExactlyOneIsGran
             const auto folder = root.getNonexistentChildFile ("hover", "");
             ASSERT_TRUE (folder.createDirectory());
             const auto stop = folder.getChildFile ("stop");
-            const auto startAt = juce::Time::currentTimeMillis() + 1500;
+            const auto start = folder.getChildFile ("start");
             std::vector<ChildProcess> workers ((size_t) c.processes);
-            std::vector<juce::File> results;
+            std::vector<juce::File> ready, results;
             for (int i = 0; i < c.processes; ++i)
             {
+                ready.push_back (folder.getChildFile ("ready-" + juce::String (i)));
                 results.push_back (folder.getChildFile ("result-" + juce::String (i)));
                 auto arguments = workerArguments ("hover", workerOwner (i));
-                arguments.addArray ({ juce::String (startAt), results.back().getFullPathName(), stop.getFullPathName() });
+                arguments.addArray ({ ready.back().getFullPathName(), start.getFullPathName(),
+                                      results.back().getFullPathName(), stop.getFullPathName() });
                 ASSERT_TRUE (workers[(size_t) i].startWorker ("RegistryWorker", arguments));
             }
 
+            // Only workers that all wait for the same moment race; one that comes late would simply
+            // find the claim taken, and the count below would pass without any race.
+            const auto allExist = [] (const std::vector<juce::File>& files) {
+                return std::all_of (files.begin(), files.end(), [] (const juce::File& f) { return f.existsAsFile(); });
+            };
+            ASSERT_TRUE (waitUntil ([&] { return allExist (ready); }, 120000)) << "the workers did not start";
+            ASSERT_TRUE (start.replaceWithText (juce::String (juce::Time::currentTimeMillis() + 500)));
+
             // Every claim is kept until all have been decided.
-            ASSERT_TRUE (waitUntil ([&] {
-                return std::all_of (results.begin(), results.end(), [] (const juce::File& f) { return f.existsAsFile(); });
-            }, 120000));
+            ASSERT_TRUE (waitUntil ([&] { return allExist (results); }, 120000));
+            for (const auto& r : results)
+                ASSERT_NE (r.loadFileAsString().toStdString(), "missed the start") << r.getFileName();
             int granted = 0, refused = 0;
             for (const auto& r : results)
             {

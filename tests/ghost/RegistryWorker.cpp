@@ -4,9 +4,11 @@
 //         after startFile appears: `rounds` times claim a ghost at the screen's centre, heartbeat,
 //         reflow and refresh a pinned visible claim, releasing everything every tenth round; then
 //         claim once more, create readyFile and keep heartbeating until stopFile appears; release.
-//   hover <startMillis> <resultFile> <stopFile>
-//         at the wall-clock millisecond startMillis, claim the full window from a hover; write
-//         "granted" or "refused" to resultFile and keep the claim until stopFile appears
+//   hover <readyFile> <startFile> <resultFile> <stopFile>
+//         create readyFile; once startFile appears, wait for the wall-clock millisecond it holds
+//         and claim the full window from a hover; write "granted" or "refused" to resultFile and
+//         keep the claim until stopFile appears. A worker that reads the start moment only after it
+//         has passed writes "missed the start" instead of claiming.
 //   hold <x> <y> <width> <height> <readyFile>
 //         claim that ghost spot and an unpinned full window, create readyFile, then sleep without
 //         ever refreshing, until killed
@@ -59,8 +61,17 @@ int cycle (GhostRegistry& registry, int rounds, const juce::File& start, const j
     return 0;
 }
 
-int hover (GhostRegistry& registry, juce::int64 startMillis, const juce::File& result, const juce::File& stop)
+int hover (GhostRegistry& registry, const juce::File& ready, const juce::File& start, const juce::File& result, const juce::File& stop)
 {
+    ready.replaceWithText ("waiting");
+    waitForFile (start);
+    const auto startMillis = start.loadFileAsString().getLargeIntValue();
+    if (juce::Time::currentTimeMillis() >= startMillis)
+    {
+        result.replaceWithText ("missed the start");
+        waitForFile (stop);
+        return 0;
+    }
     while (juce::Time::currentTimeMillis() < startMillis)
         std::this_thread::yield();
     const auto granted = registry.claimVisibleFromHover (centre);
@@ -88,8 +99,8 @@ int main (int argc, char** argv)
 
     if (mode == "cycle" && argc == 9)
         return cycle (registry, std::stoi (argv[5]), juce::File (argv[6]), juce::File (argv[7]), juce::File (argv[8]));
-    if (mode == "hover" && argc == 8)
-        return hover (registry, std::stoll (argv[5]), juce::File (argv[6]), juce::File (argv[7]));
+    if (mode == "hover" && argc == 9)
+        return hover (registry, juce::File (argv[5]), juce::File (argv[6]), juce::File (argv[7]), juce::File (argv[8]));
     if (mode == "hold" && argc == 10)
         return hold (registry, { std::stoi (argv[5]), std::stoi (argv[6]), std::stoi (argv[7]), std::stoi (argv[8]) },
                      juce::File (argv[9]));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace VORLIX
 {
 namespace
@@ -25,15 +27,28 @@ TEST (DataPaths, SettingsFileNameKeepsOnlySafeCharactersOfTheIdentifier)
         EXPECT_EQ (DataPaths::settingsFileNameFor (c.identifier), c.expected) << c.identifier;
 }
 
-TEST (DataPaths, FamilyFoldersLiveUnderTheApplicationDataFolder)
+TEST (DataPaths, FamilyFoldersAreFixedNamesBelowTheUsersConfigFolder)
 {
-    const auto root = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("VORLIX");
-    EXPECT_EQ (DataPaths::root(), root);
-    EXPECT_EQ (DataPaths::coreFolder(), root.getChildFile ("Core"));
-    EXPECT_EQ (DataPaths::ghostLayoutFolder(), root.getChildFile ("GhostLayout"));
-    EXPECT_EQ (DataPaths::calendarFolder(), root.getChildFile ("Calendar"));
-    EXPECT_TRUE (root.isAChildOf (juce::File (juce::SystemStats::getEnvironmentVariable ("HOME", {}))))
-        << "the tests' temporary home, never the real one";
+    // The test main points HOME at a fresh temporary folder, never at the real home.
+    const juce::String home (std::getenv ("HOME"));
+    ASSERT_TRUE (home.startsWith ("/tmp/vorlix-test-home-")) << home;
+
+    struct Case
+    {
+        juce::File folder;
+        juce::String expected;
+    };
+    const juce::File otherRoot ("/srv/family-data");
+    const Case cases[] = {
+        { DataPaths::root(), home + "/.config/VORLIX" },
+        { DataPaths::coreFolder(), home + "/.config/VORLIX/Core" },
+        { DataPaths::ghostLayoutFolder(), home + "/.config/VORLIX/GhostLayout" },
+        { DataPaths::calendarFolder(), home + "/.config/VORLIX/Calendar" },
+        { DataPaths::coreFolder (otherRoot), "/srv/family-data/Core" },
+        { DataPaths::ghostLayoutFolder (otherRoot), "/srv/family-data/GhostLayout" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (c.folder.getFullPathName(), c.expected);
 }
 
 } // namespace

@@ -413,11 +413,18 @@ TEST_F (MemoStoreFile, NeverOverwritesAFileKeptAsideEarlier)
 {
     // Earlier unreadable files kept aside under the names this second and the next would get.
     const auto now = juce::Time::getCurrentTime();
+    juce::StringArray takenSeconds;
     for (const auto& t : { now, now + juce::RelativeTime::seconds (1.0) })
-        test::putBytes (memoFile.getSiblingFile ("memos.json.unreadable-" + t.formatted ("%Y%m%d-%H%M%S")), "earlier");
+    {
+        takenSeconds.add (t.formatted ("%Y%m%d-%H%M%S"));
+        test::putBytes (memoFile.getSiblingFile ("memos.json.unreadable-" + takenSeconds.getReference (takenSeconds.size() - 1)), "earlier");
+    }
 
     auto store = loadedFrom ("{broken");
     ASSERT_TRUE (store.save());
+    // Had the save come two seconds later, its name would have been free and nothing collided.
+    ASSERT_TRUE (takenSeconds.contains (juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S")))
+        << "the save ran after both taken names' seconds had passed";
 
     std::multiset<std::string> contents;
     for (const auto& f : setAsideFiles())

@@ -180,7 +180,7 @@ TEST_F (NamedLockTest, FailsClosedWhenTheLockCannotBeOpenedSafely)
     const auto elsewhere = root.getChildFile ("elsewhere");
 
     auto makePrivateFolder = [this] { return mkdir (folder.getFullPathName().toRawUTF8(), 0700) == 0; };
-    struct Case { const char* name; std::function<bool()> arrange; };
+    struct Case { const char* name; std::function<bool()> arrange; bool needsRoot = false; };
     const std::vector<Case> cases {
         { "a folder at the lock file's path", [&] { return makePrivateFolder() && lockFile.createDirectory().wasOk(); } },
         { "a link at the lock file's path", [&] {
@@ -191,21 +191,26 @@ TEST_F (NamedLockTest, FailsClosedWhenTheLockCannotBeOpenedSafely)
                      && symlink (elsewhere.getFullPathName().toRawUTF8(), lockFile.getFullPathName().toRawUTF8()) == 0; } },
         { "another user's lock file", [&] {
               return makePrivateFolder() && lockFile.replaceWithText ("")
-                     && chown (lockFile.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; } },
+                     && chown (lockFile.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; }, true },
         { "a lock folder writable by everyone", [&] {
               return makePrivateFolder() && chmod (folder.getFullPathName().toRawUTF8(), 0777) == 0; } },
         { "a lock folder writable by the group", [&] {
               return makePrivateFolder() && chmod (folder.getFullPathName().toRawUTF8(), 0770) == 0; } },
         { "a lock folder of another user", [&] {
-              return makePrivateFolder() && chown (folder.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; } },
+              return makePrivateFolder() && chown (folder.getFullPathName().toRawUTF8(), otherUser, otherUser) == 0; }, true },
         { "a link in place of the lock folder", [&] {
               return mkdir (elsewhere.getFullPathName().toRawUTF8(), 0700) == 0
                      && symlink (elsewhere.getFullPathName().toRawUTF8(), folder.getFullPathName().toRawUTF8()) == 0; } },
         { "a file in place of the lock folder", [&] { return folder.replaceWithText ("not a folder"); } },
     };
 
+    // Only root can give a file to another user; without it those cases are left out and the test
+    // reports itself as skipped, so that a run as an ordinary user does not look complete.
+    const bool asRoot = geteuid() == 0;
     for (const auto& c : cases)
     {
+        if (c.needsRoot && ! asRoot)
+            continue;
         SCOPED_TRACE (c.name);
         root.deleteRecursively();
         ASSERT_TRUE (root.createDirectory());
@@ -230,6 +235,9 @@ TEST_F (NamedLockTest, FailsClosedWhenTheLockCannotBeOpenedSafely)
             EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
         }
     }
+
+    if (! asRoot)
+        GTEST_SKIP() << "the cases of another user's lock file and folder need root (chown); run the tests as root for them";
 }
 
 //==============================================================================

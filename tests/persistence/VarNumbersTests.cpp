@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr auto int64Max = std::numeric_limits<juce::int64>::max();
+constexpr auto int64Min = std::numeric_limits<juce::int64>::min();
 
 juce::var objectValue() { return juce::var (new juce::DynamicObject()); }
 
@@ -34,15 +35,20 @@ TEST (VarNumbers, IntegersSaturateInsteadOfOverflowing)
         { "double truncates toward zero", 2.9, 2, 2 },
         { "negative double truncates toward zero", -2.9, -2, -2 },
         { "double beyond int64", 1e300, int64Max, INT_MAX },
-        { "negative double beyond int64", -1e300, std::numeric_limits<juce::int64>::min(), INT_MIN },
+        { "negative double beyond int64", -1e300, int64Min, INT_MIN },
         { "infinity", std::numeric_limits<double>::infinity(), int64Max, INT_MAX },
         { "NaN", std::nan (""), 0, 0 },
         { "true", true, 1, 1 },
         { "text", "15", 15, 15 },
         { "text with blanks, sign and a unit", " -7px", -7, -7 },
         { "text with a plus sign, as the framework reads it", "+5", 0, 0 },
-        { "text beyond int64", "99999999999999999999999", int64Max, INT_MAX },
-        { "negative text beyond int64", "-99999999999999999999999", -int64Max, INT_MIN },
+        // Text saturates at the same limits as a double: the largest and the smallest int64.
+        { "text at the int64 maximum", "9223372036854775807", int64Max, INT_MAX },
+        { "text one beyond the int64 maximum", "9223372036854775808", int64Max, INT_MAX },
+        { "text far beyond int64", "99999999999999999999999", int64Max, INT_MAX },
+        { "text one above the int64 minimum", "-9223372036854775807", -int64Max, INT_MIN },
+        { "text at the int64 minimum", "-9223372036854775808", int64Min, INT_MIN },
+        { "negative text far beyond int64", "-99999999999999999999999", int64Min, INT_MIN },
         { "words", "soon", 0, 0 },
         { "void", juce::var(), 0, 0 },
         { "object", objectValue(), 0, 0 },

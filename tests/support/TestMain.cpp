@@ -1,13 +1,18 @@
 // One JUCE initialiser for the whole test process. Before it exists, HOME, XDG_CONFIG_HOME,
-// XDG_RUNTIME_DIR and the runtime root of the lock folder are pointed at a fresh temporary folder,
-// so no test can touch the real home or share a lock with a real session of the user.
+// XDG_RUNTIME_DIR, TMPDIR and the runtime root of the lock folder are pointed at a fresh temporary
+// folder, so no test can touch the real home, leave files elsewhere or share a lock with a real
+// session of the user.
+// A framework assertion is a fault in our use of the framework: it fails the test that hit it.
 #include "support/XvfbServer.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #ifdef VORLIX_TEST_WITH_XVFB
  #include <X11/Xlib.h>
 #endif
@@ -18,31 +23,60 @@
 
 namespace
 {
-std::string makeTemporaryHome()
+/** Receives everything the framework logs, its assertion reports among them (the build defines
+    JUCE_LOG_ASSERTIONS). An assertion fails the running test; one hit while no test runs (while
+    the framework starts or shuts down) fails the whole run. */
+class AssertionsFailTests : public juce::Logger
 {
-    char pattern[] = "/tmp/vorlix-test-home-XXXXXX";
-    const char* made = mkdtemp (pattern);
-    return made != nullptr ? std::string (made) : std::string ("/tmp");
-}
+public:
+    bool hitOutsideATest() const noexcept { return outsideATest; }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        std::fprintf (stderr, "%s\n", message.toRawUTF8());
+        if (! message.startsWith ("JUCE Assertion failure"))
+            return;
+        if (::testing::UnitTest::GetInstance()->current_test_info() == nullptr)
+            outsideATest = true;
+        else
+            ADD_FAILURE() << message;
+    }
+
+    std::atomic<bool> outsideATest { false };
+};
 } // namespace
 
 int main (int argc, char** argv)
 {
-    const auto home = makeTemporaryHome();
+    char pattern[] = "/tmp/vorlix-test-home-XXXXXX";
+    if (mkdtemp (pattern) == nullptr)
+    {
+        // Never fall back to a shared folder: the test home is deleted recursively at the end.
+        std::perror ("cannot create the temporary test home");
+        return 1;
+    }
+    const std::string home (pattern);
     const auto config = home + "/.config";
     const auto runtime = home + "/runtime";
-    mkdir (config.c_str(), 0700);
-    mkdir (runtime.c_str(), 0700);
+    const auto temporary = home + "/tmp";
     // Laid out as /run/user is, with this user's private folder in it.
     const auto runtimeRoot = home + "/run-user";
     const auto userRuntime = runtimeRoot + "/" + std::to_string (getuid());
-    mkdir (runtimeRoot.c_str(), 0755);
-    mkdir (userRuntime.c_str(), 0700);
+    if (mkdir (config.c_str(), 0700) != 0 || mkdir (runtime.c_str(), 0700) != 0 || mkdir (temporary.c_str(), 0700) != 0
+        || mkdir (runtimeRoot.c_str(), 0755) != 0 || mkdir (userRuntime.c_str(), 0700) != 0)
+    {
+        std::perror ("cannot prepare the temporary test home");
+        std::filesystem::remove_all (home);
+        return 1;
+    }
     setenv ("VORLIX_TEST_RUNTIME_ROOT", runtimeRoot.c_str(), 1);
     setenv ("HOME", home.c_str(), 1);
     setenv ("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv ("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     setenv ("VORLIX_TEST_HOME", home.c_str(), 1);
+    // The framework's temporary files (and those of the programs the tests start) go there too.
+    setenv ("TMPDIR", temporary.c_str(), 1);
 
     std::unique_ptr<VORLIX::test::XvfbServer> xvfb;
 #ifdef VORLIX_TEST_WITH_XVFB
@@ -54,6 +88,7 @@ int main (int argc, char** argv)
         || ! xvfb->arrangeMonitors ({ juce::Rectangle<int> (0, 0, 1280, 800), juce::Rectangle<int> (1280, 0, 1024, 768) }))
     {
         fprintf (stderr, "Xvfb could not be started with two displays\n");
+        std::filesystem::remove_all (home);
         return 1;
     }
     setenv ("DISPLAY", xvfb->display().toRawUTF8(), 1);
@@ -70,11 +105,19 @@ int main (int argc, char** argv)
 #endif
 
     ::testing::InitGoogleTest (&argc, argv);
+    AssertionsFailTests assertions;
+    juce::Logger::setCurrentLogger (&assertions);
     int result = 0;
     {
         juce::ScopedJuceInitialiser_GUI juce;
         result = RUN_ALL_TESTS();
     }
+    juce::Logger::setCurrentLogger (nullptr);
     juce::File (home).deleteRecursively();
+    if (assertions.hitOutsideATest())
+    {
+        std::fprintf (stderr, "A framework assertion was hit outside any test\n");
+        return 1;
+    }
     return result;
 }
