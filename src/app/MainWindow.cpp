@@ -171,8 +171,8 @@ void MainWindow::reportBoundsChange()
             requestedBoundsReasserted = true;
             const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
             setBounds (*requestedBounds);
-            readBack.startTimer (readBackDelayMs);
         }
+        readBack.startTimer (readBackDelayMs);
         return;
     }
     engine->windowBoundsChanged();
@@ -335,22 +335,23 @@ void MainWindow::pointerLeftWindow()
 void MainWindow::adoptActualBounds()
 {
     const auto physical = watch.actualBounds();
-    const auto* peer = getPeer();
-    if (physical.isEmpty() || peer == nullptr || userMoving)
+    if (physical.isEmpty() || getPeer() == nullptr || userMoving)
         return;
     const auto actual = (physical.toDouble() / physicalScale()).toNearestInt();
-    if (actual == getBounds())
-        return;
     // Where the window manager insists on a place, the window's own idea of where it is must
-    // follow, or its hit test and the pointer checks would look at the wrong part of the screen;
-    // the engine claims that place, without taking it for the user's choice.
+    // follow, or its hit test and the pointer checks would look at the wrong part of the screen.
+    if (actual != getBounds())
     {
         const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
         setBounds (actual);
     }
-    requestedBounds = actual;
-    if (engine != nullptr)
-        engine->windowPlacedBySystem (actual);
+    // The engine claims that place, without taking it for the user's choice.
+    if (requestedBounds.has_value() && actual != *requestedBounds)
+    {
+        requestedBounds = actual;
+        if (engine != nullptr)
+            engine->windowPlacedBySystem (actual);
+    }
 }
 
 juce::Point<int> MainWindow::pointerScreenPosition() const

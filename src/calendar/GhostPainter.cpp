@@ -67,7 +67,7 @@ void GhostPainter::paintBlended (juce::Graphics& g, const Frame& frame)
 void GhostPainter::paintShaped (juce::Graphics& g, const Frame& frame)
 {
     const auto& s = frame.settings;
-    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto scale = static_cast<double> (g.getInternalContext().getPhysicalPixelScaleFactor());
     const auto opaque = s.baseColour.withAlpha (1.0f);
 
     if (s.borderEnabled)
@@ -76,12 +76,12 @@ void GhostPainter::paintShaped (juce::Graphics& g, const Frame& frame)
                                             juce::roundToInt (frame.bounds.getHeight() * scale),
                                             GhostShape::cornerRadius * scale, s.borderWidth * scale);
         g.setColour (opaque);
-        g.fillRectList (toLogical (ring, scale));
+        g.fillRectList (toLogical (ring, static_cast<float> (scale)));
     }
 
     if (s.labelEnabled)
     {
-        const auto chip = GhostShape::physicalBox (frame.labelBox, scale).toFloat() / scale;
+        const auto chip = GhostShape::physicalBox (frame.labelBox, scale).toFloat() / static_cast<float> (scale);
         g.setColour (chipColourFor (opaque));
         g.fillRect (chip);
         paintLabel (g, frame, opaque);

@@ -83,25 +83,26 @@ protected:
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (xwaylandGeometry()); }, 30000))
             << session.logFile ("calendar").loadFileAsString();
 
-        // weston puts the window where it likes; the claim follows the window, not the wish. The
-        // ghost's border is on screen exactly where the claim says.
+        // weston puts the window where it likes; the claim follows the window, not the wish.
         juce::Rectangle<int> ghost;
-        juce::Image shot;
-        const auto borderShown = [&] {
-            ghost = claimed();
-            if (! isGhostSized (ghost))
-                return false;
-            shot = session.screenshot (screenshot ("ghost-" + name));
-            const auto c = shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY());
-            return c.getBlue() > 200 && c.getRed() < 160 && std::abs (c.getGreen() - baseColour.getGreen()) < 40;
-        };
-        ASSERT_TRUE (DesktopSession::waitFor (borderShown, 20000))
-            << "claimed " << claimed().toString() << ", pixel " << shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY()).toDisplayString (false);
+        ASSERT_TRUE (DesktopSession::waitFor ([&] { return ghostDrawnWhereClaimed (ghost, "ghost-" + name); }, 20000))
+            << "claimed " << claimed().toString();
 
         session.movePointer (ghost.getCentre() + juce::Point<int> (1, 0));
         session.movePointer (ghost.getCentre());
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return isFullSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();
         session.screenshot (screenshot ("full-" + name));
+    }
+
+    /** The claim is a ghost's, and the ghost's border is on screen exactly where the claim says. */
+    bool ghostDrawnWhereClaimed (juce::Rectangle<int>& ghost, const juce::String& shotName) const
+    {
+        ghost = claimed();
+        if (! isGhostSized (ghost))
+            return false;
+        const auto shot = session.screenshot (screenshot (shotName));
+        const auto c = shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY());
+        return c.getBlue() > 200 && c.getRed() < 160 && std::abs (c.getGreen() - baseColour.getGreen()) < 40;
     }
 
     static juce::File screenshot (const juce::String& name)
@@ -130,8 +131,9 @@ TEST_F (WaylandEndToEnd, LeavingForTheDesktopGhostsAndWhatIsStoredIsWhereTheWind
               << " ms after the pointer left for the desktop\n";
 
     // What is saved at the end is on the screen weston shows, the ghost where it really was.
-    ASSERT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (claimed()); }, 20000));
-    const auto lastClaim = claimed();
+    juce::Rectangle<int> lastClaim;
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return ghostDrawnWhereClaimed (lastClaim, "ghost-again"); }, 20000))
+        << "claimed " << claimed().toString();
     app->signal (SIGTERM);
     ASSERT_TRUE (app->waitForExit (20000).has_value());
     const auto saved = juce::JSON::parse (session.dataRoot().getChildFile ("Core/vorlixlabs.calendar.json"));
