@@ -2,6 +2,7 @@
 #include "calendar/GhostPainter.h"
 
 #include "calendar/Palette.h"
+#include "calendar/ThemeColours.h"
 #include "persistence/StartupManager.h"
 
 #include <cmath>
@@ -19,33 +20,6 @@ const juce::String saveFailedText { "Auto-save failed" };
 constexpr size_t largestEditableMemoBytes = 2 * 1024 * 1024;
 constexpr int shownPartOfLongMemoChars = 64 * 1024;
 constexpr int headerHeight = 42;
-
-/** The window's colours as the theme derives them from the dark-theme switch and the base colour. */
-struct ThemeColours
-{
-    juce::Colour text, panel, muted, headerSeparator, memoSeparator, sliderTextBox;
-    juce::Colour accent, frameOutline, textHighlight, sliderBackground;
-    juce::Colour editorText { 0xFF17191Du };
-    juce::Colour editorBackground { 0xFFFFFFFFu };
-    juce::Colour closePressed { 0xFFE14A55u };
-
-    static ThemeColours from (const Settings& s)
-    {
-        const bool d = s.darkTheme;
-        ThemeColours c;
-        c.text = juce::Colour (d ? 0xFFFFFFFFu : 0xFF000000u);
-        c.panel = juce::Colour (d ? 0xFF292929u : 0xFFE7E8EAu);
-        c.muted = juce::Colour (d ? 0xFF69717Du : 0xFF777F89u);
-        c.headerSeparator = juce::Colour (d ? 0xFF494949u : 0xFFD5D8DCu);
-        c.memoSeparator = juce::Colour (d ? 0xFF353C47u : 0xFFD8DDE3u);
-        c.sliderTextBox = juce::Colour (d ? 0xFF20252Du : 0xFFFFFFFFu);
-        c.accent = s.baseColour.withAlpha (static_cast<juce::uint8> (0xFF));
-        c.frameOutline = s.baseColour.withAlpha (static_cast<juce::uint8> (0xA6));
-        c.textHighlight = s.baseColour.withAlpha (static_cast<juce::uint8> (0x59));
-        c.sliderBackground = c.muted.withAlpha (static_cast<juce::uint8> (0x4C));
-        return c;
-    }
-};
 
 void styleLabel (juce::Label& label, float fontHeight, juce::Justification justification)
 {
@@ -90,16 +64,14 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
     launchToggle.setToggleState (StartupManager::isLaunchAtStartupEnabled(), juce::dontSendNotification);
     configureMemoEditor();
 
-    const auto today = currentLocalDate();
-    anchorMonth = { today.year, today.month, 1 };
-
     for (auto& grid : monthGrids)
     {
         grid.onDateSelected = [this] (CalendarDate date) { selectDate (date); };
         grid.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
     }
 
-    updateMonthGrids();
+    todayWatch.onNewDay = [this] (CalendarDate today) { todayChanged (today); };
+    useWallClock ([] { return juce::Time::currentTimeMillis(); });
     configurePanelControls();
     wireHandlers();
 
@@ -126,6 +98,7 @@ void VORLIXContent::addChildren()
                                                              &memoEditor, &settingsTitleLabel, &ghostScaleSlider,
                                                              &borderWidthSlider, &labelFontSizeSlider, &borderToggle,
                                                              &labelToggle, &animationToggle, &darkThemeToggle,
+                                                             &weekFromSundayToggle, &weekFromMondayToggle,
                                                              &borderColourButton, &resetButton, &timingLabel })
         addAndMakeVisible (c);
 
@@ -178,6 +151,10 @@ void VORLIXContent::configurePanelControls()
     configureSlider (borderWidthSlider, "Border Width", 1.0, 5.0, 0.1);
     configureSlider (labelFontSizeSlider, "Label Font Size", 8.0, 28.0, 1.0);
 
+    constexpr int weekStartGroup = 1;
+    weekFromSundayToggle.setRadioGroupId (weekStartGroup, juce::dontSendNotification);
+    weekFromMondayToggle.setRadioGroupId (weekStartGroup, juce::dontSendNotification);
+
     for (std::size_t i = 0; i < colourButtons.size(); ++i)
         colourButtons[i].setColour (juce::TextButton::buttonColourId, paletteColour (i));
 }
@@ -197,12 +174,20 @@ void VORLIXContent::wireHandlers()
     nextButton.onClick = [this] { stepMonth (1); };
     launchToggle.onClick = [this] { launchToggleClicked(); };
     memoEditor.onTextChange = [this] { memoTextChanged(); };
+    memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
 
     for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
         slider->onValueChange = [this] { settingsControlChanged(); };
 
     animationToggle.onClick = [this] { settingsControlChanged(); };
     darkThemeToggle.onClick = [this] { settingsControlChanged(); };
+    // The group switches the other choice off with a click message of its own: only the choice
+    // that ends up on reports.
+    for (auto* toggle : { &weekFromSundayToggle, &weekFromMondayToggle })
+        toggle->onClick = [this, toggle] {
+            if (toggle->getToggleState())
+                settingsControlChanged();
+        };
     borderToggle.onClick = [this] { borderToggled(); };
     labelToggle.onClick = [this] { labelToggled(); };
     borderColourButton.onClick = [this] { callIfSet (actions.openPalette); };
@@ -229,6 +214,7 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
     setApplicationControlsVisible (mode == ContentMode::application);
     setSettingsControlsVisible (mode == ContentMode::settings);
     setPaletteControlsVisible (mode == ContentMode::palette);
+    showKeyboardFocus();
     resized();
     repaint();
 }
@@ -242,6 +228,8 @@ void VORLIXContent::pushSettingsIntoControls()
     labelToggle.setToggleState (settings.labelEnabled, juce::dontSendNotification);
     animationToggle.setToggleState (settings.animationEnabled, juce::dontSendNotification);
     darkThemeToggle.setToggleState (settings.darkTheme, juce::dontSendNotification);
+    weekFromSundayToggle.setToggleState (settings.firstDayOfWeek == 0, juce::dontSendNotification);
+    weekFromMondayToggle.setToggleState (settings.firstDayOfWeek == 1, juce::dontSendNotification);
     pinButton.setToggleState (settings.pinned, juce::dontSendNotification);
 }
 
@@ -263,6 +251,7 @@ void VORLIXContent::applyTheme()
     for (auto& grid : monthGrids)
     {
         grid.darkTheme = settings.darkTheme;
+        grid.firstDayOfWeek = settings.firstDayOfWeek;
         grid.accentColour = c.accent;
         grid.repaint();
     }
@@ -277,7 +266,8 @@ void VORLIXContent::applyTheme()
         slider->setColour (juce::Slider::backgroundColourId, c.sliderBackground);
     }
 
-    for (auto* toggle : { &launchToggle, &borderToggle, &labelToggle, &animationToggle, &darkThemeToggle })
+    for (auto* toggle : { &launchToggle, &borderToggle, &labelToggle, &animationToggle, &darkThemeToggle,
+                          &weekFromSundayToggle, &weekFromMondayToggle })
     {
         toggle->setColour (juce::ToggleButton::textColourId, c.text);
         toggle->setColour (juce::ToggleButton::tickColourId, c.accent);
@@ -339,8 +329,9 @@ void VORLIXContent::setSettingsControlsVisible (bool visible)
 {
     for (auto* c : std::initializer_list<juce::Component*> { &settingsTitleLabel, &ghostScaleSlider, &borderWidthSlider,
                                                              &labelFontSizeSlider, &borderToggle, &labelToggle,
-                                                             &animationToggle, &darkThemeToggle, &borderColourButton,
-                                                             &resetButton, &timingLabel })
+                                                             &animationToggle, &darkThemeToggle, &weekFromSundayToggle,
+                                                             &weekFromMondayToggle, &borderColourButton, &resetButton,
+                                                             &timingLabel })
         c->setVisible (visible);
 }
 
@@ -474,11 +465,16 @@ void VORLIXContent::paintSliderCaptions (juce::Graphics& g)
     g.setColour (ThemeColours::from (settings).text);
     g.setFont (juce::Font (13.0f, juce::Font::plain));
 
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-        g.drawText (slider->getName(),
-                    juce::Rectangle<int> (slider->getX() - 160, slider->getY(), 150, slider->getHeight()),
+    const auto caption = [&g] (const juce::String& text, const juce::Component& control) {
+        g.drawText (text,
+                    juce::Rectangle<int> (control.getX() - 160, control.getY(), 150, control.getHeight()),
                     juce::Justification::centredRight,
                     true);
+    };
+
+    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
+        caption (slider->getName(), *slider);
+    caption ("Week starts on", weekFromSundayToggle);
 }
 
 void VORLIXContent::paintPresentation (juce::Graphics& g)
@@ -579,7 +575,10 @@ void VORLIXContent::layoutPanels()
     darkThemeToggle.setBounds (445, 334, 120, 28);
     borderColourButton.setBounds (110, 390, 130, 32);
     resetButton.setBounds (260, 390, 140, 32);
-    timingLabel.setBounds (110, 456, w - 160, 26);
+    // The week row lines up with the sliders: caption on the left, choices in the sliders' column.
+    weekFromSundayToggle.setBounds (sx, 446, 100, 28);
+    weekFromMondayToggle.setBounds (sx + 110, 446, 100, 28);
+    timingLabel.setBounds (110, 506, w - 160, 26);
 
     paletteTitleLabel.setBounds (36, 60, w - 72, 42);
     backButton.setBounds (36, h - 58, 90, 32);
@@ -598,13 +597,14 @@ void VORLIXContent::updateMonthGrids()
     for (std::size_t i = 0; i < monthGrids.size(); ++i)
     {
         auto& grid = monthGrids[i];
-        const auto shown = addMonths (anchorMonth, static_cast<int> (i) - 1);
+        const auto shown = addMonths (navigation.anchorMonth(), static_cast<int> (i) - 1);
         grid.year = shown.year;
         grid.month = shown.month;
-        grid.repaint();
+        grid.today = navigation.today();
         grid.selectedDate = selectedDate;
         grid.repaint();
     }
+    showKeyboardFocus();
 
     rangeLabel.setText (monthAndYearText (monthGrids[0].year, monthGrids[0].month) + "  -  "
                             + monthAndYearText (monthGrids[3].year, monthGrids[3].month),
@@ -614,7 +614,7 @@ void VORLIXContent::updateMonthGrids()
 
 void VORLIXContent::stepMonth (int delta)
 {
-    anchorMonth = addMonths (anchorMonth, delta);
+    navigation.stepView (delta);
     updateMonthGrids();
 }
 
@@ -705,6 +705,12 @@ void VORLIXContent::selectDate (CalendarDate date)
 
     if (selectedDate.has_value() && *selectedDate == date && memoOpen)
     {
+        if (keyboardOnCalendar)
+        {
+            giveKeyboardToMemo();
+            return;
+        }
+
         memoOpen = false;
         setApplicationControlsVisible (mode == ContentMode::application);
         resized();
@@ -712,7 +718,14 @@ void VORLIXContent::selectDate (CalendarDate date)
         return;
     }
 
+    openDay (date, true);
+}
+
+void VORLIXContent::openDay (CalendarDate date, bool focusMemo)
+{
+    flushPendingSave();
     selectedDate = date;
+    navigation.bringIntoView (date);
     memoOpen = true;
     memoTitleLabel.setText (longDateText (date), juce::dontSendNotification);
     showMemoStatus();
@@ -722,7 +735,8 @@ void VORLIXContent::selectDate (CalendarDate date)
     // The text goes in once the editor has its size: text given to an editor without one is laid
     // out twice, first at a width of nothing.
     showMemoInEditor (memoStore.textFor (date));
-    memoEditor.grabKeyboardFocus();
+    if (focusMemo)
+        giveKeyboardToMemo();
 }
 
 void VORLIXContent::showMemoInEditor (const juce::String& text)
@@ -794,6 +808,7 @@ void VORLIXContent::settingsControlChanged()
     next.borderEnabled = borderToggle.getToggleState() || ! labelToggle.getToggleState();
     next.animationEnabled = animationToggle.getToggleState();
     next.darkTheme = darkThemeToggle.getToggleState();
+    next.firstDayOfWeek = weekFromMondayToggle.getToggleState() ? 1 : 0;
     // The slider ranges already match the settings' ranges; the hand-over clamps once more all the same.
     actions.settingsChanged (next.normalised());
 }
@@ -919,8 +934,23 @@ void VORLIXContent::focusGained (FocusChangeType)
     // A click on a day of an inactive window opens the memo before the window itself has the
     // focus, so the editor's own request is lost; when the window's focus arrives, it goes on to
     // the open memo instead of staying here, where typed text would go nowhere.
-    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing())
+    // After Escape the keyboard stays with the calendar, also when the window gets the focus back.
+    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing() && ! keyboardOnCalendar)
         memoEditor.grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::focusLost (FocusChangeType)
+{
+    showKeyboardFocus();
+}
+
+void VORLIXContent::focusOfChildComponentChanged (FocusChangeType)
+{
+    // A click into the memo takes the keyboard back from the calendar as Enter does.
+    if (memoEditor.hasKeyboardFocus (false))
+        keyboardOnCalendar = false;
+    showKeyboardFocus();
 }
 
 //==============================================================================
@@ -931,11 +961,88 @@ bool VORLIXContent::keyPressed (const juce::KeyPress& key)
     // X11 reports the character of ctrl+G as the control code 7, with the letter in the key code.
     const bool isG = character == 'g' || (character == 0x07 && (key.getKeyCode() == 'g' || key.getKeyCode() == 'G'));
 
-    if (! (mods.isShiftDown() && (mods.isCommandDown() || mods.isCtrlDown()) && isG))
+    if (mods.isShiftDown() && (mods.isCommandDown() || mods.isCtrlDown()) && isG)
+    {
+        callIfSet (actions.ghostAll);
+        return true;
+    }
+
+    return mode == ContentMode::application && calendarKeyPressed (key);
+}
+
+//==============================================================================
+bool VORLIXContent::calendarKeyPressed (const juce::KeyPress& key)
+{
+    // Only keys the calendar itself receives come here: while the memo has the keyboard, the
+    // arrows and the page keys move its caret.
+    if (const int step = CalendarNavigation::monthStepForKey (key); step != 0)
+    {
+        keyboardOnCalendar = true;
+        stepMonth (step);
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::returnKey) && selectedDate.has_value())
+    {
+        if (memoOpen)
+            giveKeyboardToMemo();
+        else
+            openDay (*selectedDate, true);
+        return true;
+    }
+
+    const auto day = navigation.dayForKey (key, selectedDate);
+    if (! day.has_value())
         return false;
 
-    callIfSet (actions.ghostAll);
+    keyboardOnCalendar = true;
+    if (key.getKeyCode() == juce::KeyPress::homeKey)
+        navigation.showTodaysMonth();
+    openDay (*day, false);
     return true;
+}
+
+void VORLIXContent::giveKeyboardToMemo()
+{
+    keyboardOnCalendar = false;
+    memoEditor.grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::giveKeyboardToCalendar()
+{
+    // Everything typed so far is saved now, as when another day is chosen.
+    flushPendingSave();
+    keyboardOnCalendar = true;
+    grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::showKeyboardFocus()
+{
+    const bool shown = mode == ContentMode::application && selectedDate.has_value() && hasKeyboardFocus (false);
+
+    for (auto& grid : monthGrids)
+    {
+        if (grid.keyboardFocusShown == shown)
+            continue;
+        grid.keyboardFocusShown = shown;
+        grid.repaint();
+    }
+}
+
+//==============================================================================
+void VORLIXContent::useWallClock (TodayWatch::WallClock clock)
+{
+    todayWatch.start (std::move (clock));
+    navigation = CalendarNavigation (todayWatch.today());
+    updateMonthGrids();
+}
+
+void VORLIXContent::todayChanged (CalendarDate today)
+{
+    navigation.setToday (today);
+    updateMonthGrids();
 }
 
 } // namespace VORLIX

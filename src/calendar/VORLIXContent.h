@@ -1,10 +1,12 @@
 #pragma once
 
 #include "calendar/CalendarDate.h"
+#include "calendar/CalendarNavigation.h"
 #include "calendar/ContentMode.h"
 #include "calendar/HeaderIconButton.h"
 #include "calendar/MemoSaveSchedule.h"
 #include "calendar/MonthGrid.h"
+#include "calendar/TodayWatch.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
 #include "persistence/Settings.h"
@@ -84,13 +86,24 @@ public:
     /** Writes a pending memo change to the memo file now. */
     void flushPendingSave();
 
-    /** The date-selection handler of the month grids: opens, switches or closes the memo area. */
+    /** The date-selection handler of the month grids: opens, switches or closes the memo area.
+        A click on the selected day while the calendar has the keyboard gives it to the memo instead. */
     void selectDate (CalendarDate date);
+
+    /** Reads today from `clock` from now on (tests put their own here) and shows today's month, as
+        at the start. The date is read again at midnight and about once a minute. */
+    void useWallClock (TodayWatch::WallClock clock);
+
+    /** Reads the wall clock now, as the watch's timer does. */
+    void checkToday() { todayWatch.check(); }
 
     //==============================================================================
     ContentMode getMode() const noexcept { return mode; }
     const Settings& getSettings() const noexcept { return settings; }
-    CalendarDate getAnchorMonth() const noexcept { return anchorMonth; }
+    CalendarDate getAnchorMonth() const noexcept { return navigation.anchorMonth(); }
+    CalendarDate getToday() const noexcept { return navigation.today(); }
+    /** The arrow keys move the selected day: the calendar, not the memo, takes the typing. */
+    bool isKeyboardOnCalendar() const noexcept { return keyboardOnCalendar; }
     std::optional<CalendarDate> getSelectedDate() const noexcept { return selectedDate; }
     bool isMemoOpen() const noexcept { return memoOpen; }
     /** A change of the memos has not reached the file yet (also after a failed save). */
@@ -119,6 +132,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     //==============================================================================
     Actions actions;
@@ -157,7 +172,9 @@ public:
 
 private:
     MemoStore memoStore;
-    CalendarDate anchorMonth { 1970, 1, 1 };
+    TodayWatch todayWatch;
+    CalendarNavigation navigation { currentLocalDate() };
+    bool keyboardOnCalendar = false;
     std::optional<CalendarDate> selectedDate;
     bool memoOpen = false;
     bool suppressTextChange = false;
@@ -174,6 +191,8 @@ public:
     juce::ToggleButton labelToggle { "Label" };
     juce::ToggleButton animationToggle { "Animation" };
     juce::ToggleButton darkThemeToggle { "Dark theme" };
+    juce::ToggleButton weekFromSundayToggle { "Sunday" };
+    juce::ToggleButton weekFromMondayToggle { "Monday" };
     juce::TextButton borderColourButton { "Border Color" };
     juce::TextButton resetButton { "Reset Baseline" };
     juce::Label timingLabel;
@@ -223,6 +242,12 @@ private:
     void resetToBaseline();
     void paletteColourChosen (std::size_t index);
     void stepMonth (int delta);
+    void openDay (CalendarDate date, bool focusMemo);
+    bool calendarKeyPressed (const juce::KeyPress& key);
+    void giveKeyboardToMemo();
+    void giveKeyboardToCalendar();
+    void showKeyboardFocus();
+    void todayChanged (CalendarDate today);
     void startWindowDrag (const juce::MouseEvent& e);
     bool pressStartsHeaderDrag (juce::Point<int> localPoint) const;
 

@@ -230,7 +230,8 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
         for (auto* s : std::initializer_list<juce::Component*> { &content.settingsTitleLabel, &content.ghostScaleSlider, &content.borderWidthSlider,
                                                                  &content.labelFontSizeSlider, &content.borderToggle, &content.labelToggle,
                                                                  &content.animationToggle, &content.darkThemeToggle, &content.borderColourButton,
-                                                                 &content.resetButton, &content.timingLabel })
+                                                                 &content.resetButton, &content.timingLabel, &content.weekFromSundayToggle,
+                                                                 &content.weekFromMondayToggle })
             EXPECT_EQ (s->isVisible(), c.settingsPanel) << mode;
         for (auto* p : std::initializer_list<juce::Component*> { &content.paletteTitleLabel, &content.backButton, &content.colourButtons[0],
                                                                  &content.colourButtons[11] })
@@ -251,8 +252,8 @@ TEST_F (ContentPanelTest, ChildrenAreStackedInConstructionOrder)
                                              &c.nextButton, &c.rangeLabel, &c.launchToggle, &c.startupStatusLabel, &c.memoTitleLabel,
                                              &c.memoStatusLabel, &c.memoEditor, &c.settingsTitleLabel, &c.ghostScaleSlider,
                                              &c.borderWidthSlider, &c.labelFontSizeSlider, &c.borderToggle, &c.labelToggle,
-                                             &c.animationToggle, &c.darkThemeToggle, &c.borderColourButton, &c.resetButton,
-                                             &c.timingLabel };
+                                             &c.animationToggle, &c.darkThemeToggle, &c.weekFromSundayToggle,
+                                             &c.weekFromMondayToggle, &c.borderColourButton, &c.resetButton, &c.timingLabel };
     for (auto& grid : c.monthGrids)
         expected.push_back (&grid);
     expected.push_back (&c.paletteTitleLabel);
