@@ -20,4 +20,41 @@ ThemeColours ThemeColours::from (const Settings& s)
     return c;
 }
 
+void ThemeColours::applyTo (juce::Label& label) const
+{
+    label.setColour (juce::Label::textColourId, text);
+}
+
+void ThemeColours::applyTo (juce::Slider& slider) const
+{
+    slider.setColour (juce::Slider::textBoxTextColourId, text);
+    slider.setColour (juce::Slider::textBoxBackgroundColourId, sliderTextBox);
+    slider.setColour (juce::Slider::textBoxOutlineColourId, muted);
+    slider.setColour (juce::Slider::thumbColourId, accent);
+    slider.setColour (juce::Slider::trackColourId, frameOutline);
+    slider.setColour (juce::Slider::backgroundColourId, sliderBackground);
+}
+
+void ThemeColours::applyTo (juce::ToggleButton& toggle) const
+{
+    toggle.setColour (juce::ToggleButton::textColourId, text);
+    toggle.setColour (juce::ToggleButton::tickColourId, accent);
+    toggle.setColour (juce::ToggleButton::tickDisabledColourId, muted);
+}
+
+void ThemeColours::applyTo (juce::Button& button) const
+{
+    button.setColour (juce::TextButton::buttonColourId, panel);
+    button.setColour (juce::TextButton::buttonOnColourId, accent);
+    button.setColour (juce::TextButton::textColourOffId, text);
+    button.setColour (juce::TextButton::textColourOnId, text);
+}
+
+void styleLabel (juce::Label& label, float fontHeight, juce::Justification justification)
+{
+    label.setFont (juce::Font (fontHeight, juce::Font::plain));
+    label.setJustificationType (justification);
+    label.setInterceptsMouseClicks (false, false);
+}
+
 } // namespace VORLIX

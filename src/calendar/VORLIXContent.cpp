@@ -1,7 +1,6 @@
 #include "calendar/VORLIXContent.h"
 #include "calendar/GhostPainter.h"
 
-#include "calendar/Palette.h"
 #include "calendar/ThemeColours.h"
 #include "persistence/StartupManager.h"
 
@@ -20,22 +19,6 @@ const juce::String saveFailedText { "Auto-save failed" };
 constexpr size_t largestEditableMemoBytes = 2 * 1024 * 1024;
 constexpr int shownPartOfLongMemoChars = 64 * 1024;
 constexpr int headerHeight = 42;
-
-void styleLabel (juce::Label& label, float fontHeight, juce::Justification justification)
-{
-    label.setFont (juce::Font (fontHeight, juce::Font::plain));
-    label.setJustificationType (justification);
-    // Presses on a label fall through to the content, so the header title starts a window drag.
-    label.setInterceptsMouseClicks (false, false);
-}
-
-void configureSlider (juce::Slider& slider, const juce::String& name, double minimum, double maximum, double step)
-{
-    slider.setName (name);
-    slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 58, 22);
-    slider.setRange (minimum, maximum, step);
-}
 
 template <typename Callback, typename... Args>
 void callIfSet (const Callback& callback, Args&&... args)
@@ -72,7 +55,6 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
 
     todayWatch.onNewDay = [this] (CalendarDate today) { todayChanged (today); };
     useWallClock ([] { return juce::Time::currentTimeMillis(); });
-    configurePanelControls();
     wireHandlers();
 
     for (auto* child : getChildren())
@@ -95,21 +77,15 @@ void VORLIXContent::addChildren()
     for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton,
                                                              &previousButton, &nextButton, &rangeLabel, &launchToggle,
                                                              &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                                                             &memoEditor, &settingsTitleLabel, &ghostScaleSlider,
-                                                             &borderWidthSlider, &labelFontSizeSlider, &borderToggle,
-                                                             &labelToggle, &animationToggle, &darkThemeToggle,
-                                                             &weekFromSundayToggle, &weekFromMondayToggle,
-                                                             &borderColourButton, &resetButton, &timingLabel })
+                                                             &memoEditor })
         addAndMakeVisible (c);
+
+    panel.addSettingsControlsTo (*this);
 
     for (auto& grid : monthGrids)
         addAndMakeVisible (grid);
 
-    addAndMakeVisible (paletteTitleLabel);
-    addAndMakeVisible (backButton);
-
-    for (auto& button : colourButtons)
-        addAndMakeVisible (button);
+    panel.addPaletteControlsTo (*this);
 }
 
 void VORLIXContent::styleLabels()
@@ -119,20 +95,11 @@ void VORLIXContent::styleLabels()
     styleLabel (startupStatusLabel, 13.0f, juce::Justification::centredRight);
     styleLabel (memoTitleLabel, 18.0f, juce::Justification::centredLeft);
     styleLabel (memoStatusLabel, 13.0f, juce::Justification::centredRight);
-    styleLabel (settingsTitleLabel, 24.0f, juce::Justification::centredLeft);
-    styleLabel (paletteTitleLabel, 24.0f, juce::Justification::centredLeft);
-    styleLabel (timingLabel, 12.5f, juce::Justification::centredLeft);
 }
 
 void VORLIXContent::setFixedTexts()
 {
-    settingsTitleLabel.setText ("VORLIX Settings", juce::dontSendNotification);
-    timingLabel.setText ("Production timing (fixed)   Hover 0.13s   Ghost 0.26s   Leave 0.20s", juce::dontSendNotification);
-    paletteTitleLabel.setText ("Border Color - 12 colors", juce::dontSendNotification);
     memoStatusLabel.setText (savedText, juce::dontSendNotification);
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].setButtonText (juce::String (static_cast<int> (i) + 1));
 }
 
 void VORLIXContent::configureMemoEditor()
@@ -143,20 +110,6 @@ void VORLIXContent::configureMemoEditor()
     memoEditor.setPopupMenuEnabled (true);
     memoEditor.setFont (juce::Font (18.0f, juce::Font::plain));
     memoEditor.setTextToShowWhenEmpty ("Type or paste a memo for this date...", juce::Colour (0xFF8A8F98u));
-}
-
-void VORLIXContent::configurePanelControls()
-{
-    configureSlider (ghostScaleSlider, "Ghost Scale", 0.1, 0.8, 0.01);
-    configureSlider (borderWidthSlider, "Border Width", 1.0, 5.0, 0.1);
-    configureSlider (labelFontSizeSlider, "Label Font Size", 8.0, 28.0, 1.0);
-
-    constexpr int weekStartGroup = 1;
-    weekFromSundayToggle.setRadioGroupId (weekStartGroup, juce::dontSendNotification);
-    weekFromMondayToggle.setRadioGroupId (weekStartGroup, juce::dontSendNotification);
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].setColour (juce::TextButton::buttonColourId, paletteColour (i));
 }
 
 void VORLIXContent::wireHandlers()
@@ -176,26 +129,9 @@ void VORLIXContent::wireHandlers()
     memoEditor.onTextChange = [this] { memoTextChanged(); };
     memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
 
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-        slider->onValueChange = [this] { settingsControlChanged(); };
-
-    animationToggle.onClick = [this] { settingsControlChanged(); };
-    darkThemeToggle.onClick = [this] { settingsControlChanged(); };
-    // The group switches the other choice off with a click message of its own: only the choice
-    // that ends up on reports.
-    for (auto* toggle : { &weekFromSundayToggle, &weekFromMondayToggle })
-        toggle->onClick = [this, toggle] {
-            if (toggle->getToggleState())
-                settingsControlChanged();
-        };
-    borderToggle.onClick = [this] { borderToggled(); };
-    labelToggle.onClick = [this] { labelToggled(); };
-    borderColourButton.onClick = [this] { callIfSet (actions.openPalette); };
-    resetButton.onClick = [this] { resetToBaseline(); };
-    backButton.onClick = [this] { callIfSet (actions.closePalette); };
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].onClick = [this, i] { paletteColourChosen (i); };
+    panel.settingsChanged = [this] (Settings next) { callIfSet (actions.settingsChanged, next); };
+    panel.openPalette = [this] { callIfSet (actions.openPalette); };
+    panel.closePalette = [this] { callIfSet (actions.closePalette); };
 }
 
 //==============================================================================
@@ -208,12 +144,12 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
         const juce::ScopedValueSetter<bool> guard (updatingControls, true);
         pushSettingsIntoControls();
     }
+    panel.show (settings);
 
     applyTheme();
     updateHeader();
     setApplicationControlsVisible (mode == ContentMode::application);
-    setSettingsControlsVisible (mode == ContentMode::settings);
-    setPaletteControlsVisible (mode == ContentMode::palette);
+    panel.setVisibleFor (mode);
     showKeyboardFocus();
     resized();
     repaint();
@@ -221,15 +157,6 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
 
 void VORLIXContent::pushSettingsIntoControls()
 {
-    ghostScaleSlider.setValue (settings.ghostScale, juce::dontSendNotification);
-    borderWidthSlider.setValue (settings.borderWidth, juce::dontSendNotification);
-    labelFontSizeSlider.setValue (settings.labelFontSize, juce::dontSendNotification);
-    borderToggle.setToggleState (settings.borderEnabled, juce::dontSendNotification);
-    labelToggle.setToggleState (settings.labelEnabled, juce::dontSendNotification);
-    animationToggle.setToggleState (settings.animationEnabled, juce::dontSendNotification);
-    darkThemeToggle.setToggleState (settings.darkTheme, juce::dontSendNotification);
-    weekFromSundayToggle.setToggleState (settings.firstDayOfWeek == 0, juce::dontSendNotification);
-    weekFromMondayToggle.setToggleState (settings.firstDayOfWeek == 1, juce::dontSendNotification);
     pinButton.setToggleState (settings.pinned, juce::dontSendNotification);
 }
 
@@ -237,9 +164,8 @@ void VORLIXContent::applyTheme()
 {
     const auto c = ThemeColours::from (settings);
 
-    for (auto* label : { &titleLabel, &rangeLabel, &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                         &settingsTitleLabel, &timingLabel, &paletteTitleLabel })
-        label->setColour (juce::Label::textColourId, c.text);
+    for (auto* label : { &titleLabel, &rangeLabel, &startupStatusLabel, &memoTitleLabel, &memoStatusLabel })
+        c.applyTo (*label);
 
     memoEditor.setColour (juce::TextEditor::textColourId, c.editorText);
     memoEditor.applyColourToAllText (c.editorText, true);
@@ -256,42 +182,14 @@ void VORLIXContent::applyTheme()
         grid.repaint();
     }
 
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-    {
-        slider->setColour (juce::Slider::textBoxTextColourId, c.text);
-        slider->setColour (juce::Slider::textBoxBackgroundColourId, c.sliderTextBox);
-        slider->setColour (juce::Slider::textBoxOutlineColourId, c.muted);
-        slider->setColour (juce::Slider::thumbColourId, c.accent);
-        slider->setColour (juce::Slider::trackColourId, c.frameOutline);
-        slider->setColour (juce::Slider::backgroundColourId, c.sliderBackground);
-    }
+    c.applyTo (launchToggle);
 
-    for (auto* toggle : { &launchToggle, &borderToggle, &labelToggle, &animationToggle, &darkThemeToggle,
-                          &weekFromSundayToggle, &weekFromMondayToggle })
-    {
-        toggle->setColour (juce::ToggleButton::textColourId, c.text);
-        toggle->setColour (juce::ToggleButton::tickColourId, c.accent);
-        toggle->setColour (juce::ToggleButton::tickDisabledColourId, c.muted);
-    }
-
-    for (auto* button : std::initializer_list<juce::Button*> { &previousButton, &nextButton, &borderColourButton,
-                                                               &resetButton, &backButton, &closeButton, &pinButton,
+    for (auto* button : std::initializer_list<juce::Button*> { &previousButton, &nextButton, &closeButton, &pinButton,
                                                                &settingsButton })
-    {
-        button->setColour (juce::TextButton::buttonColourId, c.panel);
-        button->setColour (juce::TextButton::buttonOnColourId, c.accent);
-        button->setColour (juce::TextButton::textColourOffId, c.text);
-        button->setColour (juce::TextButton::textColourOnId, c.text);
-    }
+        c.applyTo (*button);
 
     closeButton.setColour (juce::TextButton::buttonOnColourId, c.closePressed);
-
-    for (auto& button : colourButtons)
-    {
-        button.setColour (juce::TextButton::textColourOffId, c.text);
-        button.setColour (juce::TextButton::textColourOnId, c.text);
-        button.setColour (juce::TextButton::buttonOnColourId, c.accent);
-    }
+    panel.applyTheme (c);
 }
 
 void VORLIXContent::updateHeader()
@@ -323,25 +221,6 @@ void VORLIXContent::setApplicationControlsVisible (bool visible)
 
     for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
         c->setVisible (memoShown);
-}
-
-void VORLIXContent::setSettingsControlsVisible (bool visible)
-{
-    for (auto* c : std::initializer_list<juce::Component*> { &settingsTitleLabel, &ghostScaleSlider, &borderWidthSlider,
-                                                             &labelFontSizeSlider, &borderToggle, &labelToggle,
-                                                             &animationToggle, &darkThemeToggle, &weekFromSundayToggle,
-                                                             &weekFromMondayToggle, &borderColourButton, &resetButton,
-                                                             &timingLabel })
-        c->setVisible (visible);
-}
-
-void VORLIXContent::setPaletteControlsVisible (bool visible)
-{
-    paletteTitleLabel.setVisible (visible);
-    backButton.setVisible (visible);
-
-    for (auto& button : colourButtons)
-        button.setVisible (visible);
 }
 
 void VORLIXContent::showTransition (const juce::Image& image,
@@ -451,30 +330,13 @@ void VORLIXContent::paintFrame (juce::Graphics& g)
     g.fillRect (1, headerHeight - 1, getWidth() - 2, 1);
 
     if (mode == ContentMode::settings)
-        paintSliderCaptions (g);
+        panel.paintCaptions (g, c.text);
 
     if (mode == ContentMode::application && memoOpen)
     {
         g.setColour (c.memoSeparator);
         g.fillRect (memoEditor.getX(), memoTitleLabel.getY() - 7, memoEditor.getWidth(), 1);
     }
-}
-
-void VORLIXContent::paintSliderCaptions (juce::Graphics& g)
-{
-    g.setColour (ThemeColours::from (settings).text);
-    g.setFont (juce::Font (13.0f, juce::Font::plain));
-
-    const auto caption = [&g] (const juce::String& text, const juce::Component& control) {
-        g.drawText (text,
-                    juce::Rectangle<int> (control.getX() - 160, control.getY(), 150, control.getHeight()),
-                    juce::Justification::centredRight,
-                    true);
-    };
-
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-        caption (slider->getName(), *slider);
-    caption ("Week starts on", weekFromSundayToggle);
 }
 
 void VORLIXContent::paintPresentation (juce::Graphics& g)
@@ -497,7 +359,7 @@ void VORLIXContent::resized()
 {
     layoutHeader();
     layoutCalendarView();
-    layoutPanels();
+    panel.layout (getWidth(), getHeight());
 }
 
 void VORLIXContent::layoutHeader()
@@ -556,39 +418,6 @@ void VORLIXContent::layoutCalendarView()
     };
     placeRow (top, monthGrids[0], monthGrids[1]);
     placeRow (bottom, monthGrids[2], monthGrids[3]);
-}
-
-void VORLIXContent::layoutPanels()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    const int sw = juce::jmin (w, 600) - 300;
-    const int sx = w - juce::jmin (w, 600) + 248;
-
-    settingsTitleLabel.setBounds (36, 60, w - 72, 42);
-    ghostScaleSlider.setBounds (sx, 130, sw, 34);
-    borderWidthSlider.setBounds (sx, 194, sw, 34);
-    labelFontSizeSlider.setBounds (sx, 258, sw, 34);
-    borderToggle.setBounds (110, 334, 92, 28);
-    labelToggle.setBounds (220, 334, 82, 28);
-    animationToggle.setBounds (320, 334, 110, 28);
-    darkThemeToggle.setBounds (445, 334, 120, 28);
-    borderColourButton.setBounds (110, 390, 130, 32);
-    resetButton.setBounds (260, 390, 140, 32);
-    // The week row lines up with the sliders: caption on the left, choices in the sliders' column.
-    weekFromSundayToggle.setBounds (sx, 446, 100, 28);
-    weekFromMondayToggle.setBounds (sx + 110, 446, 100, 28);
-    timingLabel.setBounds (110, 506, w - 160, 26);
-
-    paletteTitleLabel.setBounds (36, 60, w - 72, 42);
-    backButton.setBounds (36, h - 58, 90, 32);
-    const int cx = (w - 330) / 2;
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-    {
-        const int index = static_cast<int> (i);
-        colourButtons[i].setBounds (cx + 86 * (index % 4), 130 + 86 * (index / 4), 72, 72);
-    }
 }
 
 //==============================================================================
@@ -795,67 +624,6 @@ void VORLIXContent::memoTextChanged()
 }
 
 //==============================================================================
-void VORLIXContent::settingsControlChanged()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.ghostScale = ghostScaleSlider.getValue();
-    next.borderWidth = borderWidthSlider.getValue();
-    next.labelFontSize = labelFontSizeSlider.getValue();
-    next.labelEnabled = labelToggle.getToggleState();
-    next.borderEnabled = borderToggle.getToggleState() || ! labelToggle.getToggleState();
-    next.animationEnabled = animationToggle.getToggleState();
-    next.darkTheme = darkThemeToggle.getToggleState();
-    next.firstDayOfWeek = weekFromMondayToggle.getToggleState() ? 1 : 0;
-    // The slider ranges already match the settings' ranges; the hand-over clamps once more all the same.
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::borderToggled()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.borderEnabled = borderToggle.getToggleState();
-    // Switching the border off switches the label on: a ghost always shows one of the two.
-    next.labelEnabled = next.borderEnabled ? settings.labelEnabled : true;
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::labelToggled()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.labelEnabled = labelToggle.getToggleState();
-    next.borderEnabled = next.labelEnabled ? settings.borderEnabled : true;
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::resetToBaseline()
-{
-    if (actions.settingsChanged == nullptr)
-        return;
-
-    Settings baseline;
-    baseline.pinned = settings.pinned;
-    actions.settingsChanged (baseline);
-}
-
-void VORLIXContent::paletteColourChosen (std::size_t index)
-{
-    if (actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.baseColour = paletteColour (index);
-    actions.settingsChanged (next);
-}
-
 //==============================================================================
 void VORLIXContent::mouseEnter (const juce::MouseEvent& e)
 {

@@ -6,6 +6,7 @@
 #include "calendar/HeaderIconButton.h"
 #include "calendar/MemoSaveSchedule.h"
 #include "calendar/MonthGrid.h"
+#include "calendar/SettingsPanel.h"
 #include "calendar/TodayWatch.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
@@ -182,23 +183,26 @@ private:
     int memoFileReadsShown = 0;
     MemoSaveSchedule saveSchedule;
 
+    SettingsPanel panel;
+
 public:
-    juce::Label settingsTitleLabel;
-    juce::Slider ghostScaleSlider;
-    juce::Slider borderWidthSlider;
-    juce::Slider labelFontSizeSlider;
-    juce::ToggleButton borderToggle { "Border" };
-    juce::ToggleButton labelToggle { "Label" };
-    juce::ToggleButton animationToggle { "Animation" };
-    juce::ToggleButton darkThemeToggle { "Dark theme" };
-    juce::ToggleButton weekFromSundayToggle { "Sunday" };
-    juce::ToggleButton weekFromMondayToggle { "Monday" };
-    juce::TextButton borderColourButton { "Border Color" };
-    juce::TextButton resetButton { "Reset Baseline" };
-    juce::Label timingLabel;
-    juce::Label paletteTitleLabel;
-    juce::TextButton backButton { "Back" };
-    std::array<juce::TextButton, 12> colourButtons;
+    // The panel's controls, under the names by which the owner's tests reach all the controls.
+    juce::Label& settingsTitleLabel { panel.settingsTitleLabel };
+    juce::Slider& ghostScaleSlider { panel.ghostScaleSlider };
+    juce::Slider& borderWidthSlider { panel.borderWidthSlider };
+    juce::Slider& labelFontSizeSlider { panel.labelFontSizeSlider };
+    juce::ToggleButton& borderToggle { panel.borderToggle };
+    juce::ToggleButton& labelToggle { panel.labelToggle };
+    juce::ToggleButton& animationToggle { panel.animationToggle };
+    juce::ToggleButton& darkThemeToggle { panel.darkThemeToggle };
+    juce::ToggleButton& weekFromSundayToggle { panel.weekFromSundayToggle };
+    juce::ToggleButton& weekFromMondayToggle { panel.weekFromMondayToggle };
+    juce::TextButton& borderColourButton { panel.borderColourButton };
+    juce::TextButton& resetButton { panel.resetButton };
+    juce::Label& timingLabel { panel.timingLabel };
+    juce::Label& paletteTitleLabel { panel.paletteTitleLabel };
+    juce::TextButton& backButton { panel.backButton };
+    std::array<juce::TextButton, 12>& colourButtons { panel.colourButtons };
 
 private:
     void timerCallback() override;
@@ -208,23 +212,18 @@ private:
     void styleLabels();
     void setFixedTexts();
     void configureMemoEditor();
-    void configurePanelControls();
     void wireHandlers();
 
     // Modes and presentation
     void pushSettingsIntoControls();
     void applyTheme();
     void updateHeader();
-    void setSettingsControlsVisible (bool visible);
-    void setPaletteControlsVisible (bool visible);
     void paintFrame (juce::Graphics& g);
-    void paintSliderCaptions (juce::Graphics& g);
     void paintPresentation (juce::Graphics& g);
 
     // Layout
     void layoutHeader();
     void layoutCalendarView();
-    void layoutPanels();
 
     // Handlers
     void settingsButtonClicked();
@@ -236,11 +235,6 @@ private:
     void showMemosReadAgain();
     void scheduleMemoSave();
     double memoNow() const;
-    void settingsControlChanged();
-    void borderToggled();
-    void labelToggled();
-    void resetToBaseline();
-    void paletteColourChosen (std::size_t index);
     void stepMonth (int delta);
     void openDay (CalendarDate date, bool focusMemo);
     bool calendarKeyPressed (const juce::KeyPress& key);
