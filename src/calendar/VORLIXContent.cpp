@@ -2,7 +2,6 @@
 #include "calendar/GhostPainter.h"
 
 #include "calendar/ThemeColours.h"
-#include "persistence/StartupManager.h"
 
 #include <cmath>
 
@@ -44,17 +43,11 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
     addChildren();
     styleLabels();
     setFixedTexts();
-    launchToggle.setToggleState (StartupManager::isLaunchAtStartupEnabled(), juce::dontSendNotification);
     configureMemoEditor();
 
-    for (auto& grid : monthGrids)
-    {
-        grid.onDateSelected = [this] (CalendarDate date) { selectDate (date); };
-        grid.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
-    }
-
-    todayWatch.onNewDay = [this] (CalendarDate today) { todayChanged (today); };
-    useWallClock ([] { return juce::Time::currentTimeMillis(); });
+    calendar.daySelected = [this] (CalendarDate date) { selectDate (date); };
+    calendar.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
+    updateMonthGrids();
     wireHandlers();
 
     for (auto* child : getChildren())
@@ -74,16 +67,16 @@ VORLIXContent::~VORLIXContent()
 
 void VORLIXContent::addChildren()
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton,
-                                                             &previousButton, &nextButton, &rangeLabel, &launchToggle,
-                                                             &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                                                             &memoEditor })
+    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton })
+        addAndMakeVisible (c);
+
+    calendar.addRowTo (*this);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
         addAndMakeVisible (c);
 
     panel.addSettingsControlsTo (*this);
-
-    for (auto& grid : monthGrids)
-        addAndMakeVisible (grid);
+    calendar.addGridsTo (*this);
 
     panel.addPaletteControlsTo (*this);
 }
@@ -91,8 +84,6 @@ void VORLIXContent::addChildren()
 void VORLIXContent::styleLabels()
 {
     styleLabel (titleLabel, 17.0f, juce::Justification::centredLeft);
-    styleLabel (rangeLabel, 19.0f, juce::Justification::centred);
-    styleLabel (startupStatusLabel, 13.0f, juce::Justification::centredRight);
     styleLabel (memoTitleLabel, 18.0f, juce::Justification::centredLeft);
     styleLabel (memoStatusLabel, 13.0f, juce::Justification::centredRight);
 }
@@ -123,9 +114,6 @@ void VORLIXContent::wireHandlers()
             callIfSet (actions.pinnedChanged, pinButton.getToggleState());
     };
     settingsButton.onClick = [this] { settingsButtonClicked(); };
-    previousButton.onClick = [this] { stepMonth (-1); };
-    nextButton.onClick = [this] { stepMonth (1); };
-    launchToggle.onClick = [this] { launchToggleClicked(); };
     memoEditor.onTextChange = [this] { memoTextChanged(); };
     memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
 
@@ -164,7 +152,7 @@ void VORLIXContent::applyTheme()
 {
     const auto c = ThemeColours::from (settings);
 
-    for (auto* label : { &titleLabel, &rangeLabel, &startupStatusLabel, &memoTitleLabel, &memoStatusLabel })
+    for (auto* label : { &titleLabel, &memoTitleLabel, &memoStatusLabel })
         c.applyTo (*label);
 
     memoEditor.setColour (juce::TextEditor::textColourId, c.editorText);
@@ -174,18 +162,9 @@ void VORLIXContent::applyTheme()
     memoEditor.setColour (juce::TextEditor::focusedOutlineColourId, c.accent);
     memoEditor.setColour (juce::TextEditor::highlightColourId, c.textHighlight);
 
-    for (auto& grid : monthGrids)
-    {
-        grid.darkTheme = settings.darkTheme;
-        grid.firstDayOfWeek = settings.firstDayOfWeek;
-        grid.accentColour = c.accent;
-        grid.repaint();
-    }
+    calendar.applyTheme (c, settings);
 
-    c.applyTo (launchToggle);
-
-    for (auto* button : std::initializer_list<juce::Button*> { &previousButton, &nextButton, &closeButton, &pinButton,
-                                                               &settingsButton })
+    for (auto* button : std::initializer_list<juce::Button*> { &closeButton, &pinButton, &settingsButton })
         c.applyTo (*button);
 
     closeButton.setColour (juce::TextButton::buttonOnColourId, c.closePressed);
@@ -210,13 +189,7 @@ void VORLIXContent::updateHeader()
 
 void VORLIXContent::setApplicationControlsVisible (bool visible)
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &previousButton, &nextButton, &rangeLabel, &launchToggle,
-                                                             &startupStatusLabel })
-        c->setVisible (visible);
-
-    for (auto& grid : monthGrids)
-        grid.setVisible (visible);
-
+    calendar.setVisible (visible);
     const bool memoShown = visible && memoOpen;
 
     for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
@@ -375,15 +348,7 @@ void VORLIXContent::layoutCalendarView()
 {
     juce::Rectangle<int> body (22, 60, juce::jmax (getWidth() - 44, 0), juce::jmax (getHeight() - 78, 0));
 
-    auto row = body.removeFromTop (50);
-    const int rowHeight = row.getHeight();
-    previousButton.setBounds (row.removeFromLeft (44).reduced (2));
-    nextButton.setBounds (row.removeFromLeft (44).reduced (2));
-    auto launchSlot = row.removeFromRight (210);
-    launchToggle.setBounds (launchSlot.removeFromTop (juce::jmin (rowHeight, 28)));
-    startupStatusLabel.setBounds (launchSlot);
-    rangeLabel.setBounds (row.getX() + 8, row.getY(), juce::jmax (0, row.getWidth() - 16), rowHeight);
-
+    calendar.layoutRow (body.removeFromTop (50));
     body.removeFromTop (8);
 
     if (memoOpen)
@@ -401,50 +366,14 @@ void VORLIXContent::layoutCalendarView()
             memoEditor.setBounds (memoArea);
     }
 
-    const int gh = body.getHeight();
-    const int cw = body.getWidth();
-    // Kept at 0 or more: a negative share would push the grids above the body in a tiny window.
-    const int rowH = juce::jmax (0, juce::jmin ((gh - 14) / 2, gh));
-    const int colW = juce::jmax (0, juce::jmin ((cw - 16) / 2, cw));
-
-    auto top = body.removeFromTop (rowH);
-    body.removeFromTop (14);
-    auto bottom = body;
-
-    auto placeRow = [colW] (juce::Rectangle<int> r, MonthGrid& left, MonthGrid& right) {
-        left.setBounds (r.removeFromLeft (colW));
-        r.removeFromLeft (16);
-        right.setBounds (r);
-    };
-    placeRow (top, monthGrids[0], monthGrids[1]);
-    placeRow (bottom, monthGrids[2], monthGrids[3]);
+    calendar.layoutGrids (body);
 }
 
 //==============================================================================
 void VORLIXContent::updateMonthGrids()
 {
-    for (std::size_t i = 0; i < monthGrids.size(); ++i)
-    {
-        auto& grid = monthGrids[i];
-        const auto shown = addMonths (navigation.anchorMonth(), static_cast<int> (i) - 1);
-        grid.year = shown.year;
-        grid.month = shown.month;
-        grid.today = navigation.today();
-        grid.selectedDate = selectedDate;
-        grid.repaint();
-    }
+    calendar.update (selectedDate);
     showKeyboardFocus();
-
-    rangeLabel.setText (monthAndYearText (monthGrids[0].year, monthGrids[0].month) + "  -  "
-                            + monthAndYearText (monthGrids[3].year, monthGrids[3].month),
-                        juce::dontSendNotification);
-    repaint();
-}
-
-void VORLIXContent::stepMonth (int delta)
-{
-    navigation.stepView (delta);
-    updateMonthGrids();
 }
 
 void VORLIXContent::settingsButtonClicked()
@@ -453,20 +382,6 @@ void VORLIXContent::settingsButtonClicked()
         callIfSet (actions.openSettings);
     else if (mode == ContentMode::settings || mode == ContentMode::palette)
         callIfSet (actions.closeSettings);
-}
-
-void VORLIXContent::launchToggleClicked()
-{
-    const bool enabled = launchToggle.getToggleState();
-
-    if (StartupManager::setLaunchAtStartup (enabled))
-    {
-        startupStatusLabel.setText (enabled ? "Starts as Ghost" : "", juce::dontSendNotification);
-        return;
-    }
-
-    launchToggle.setToggleState (! enabled, juce::dontSendNotification);
-    startupStatusLabel.setText ("Could not update startup setting", juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -554,7 +469,7 @@ void VORLIXContent::openDay (CalendarDate date, bool focusMemo)
 {
     flushPendingSave();
     selectedDate = date;
-    navigation.bringIntoView (date);
+    calendar.navigation.bringIntoView (date);
     memoOpen = true;
     memoTitleLabel.setText (longDateText (date), juce::dontSendNotification);
     showMemoStatus();
@@ -746,7 +661,7 @@ bool VORLIXContent::calendarKeyPressed (const juce::KeyPress& key)
     if (const int step = CalendarNavigation::monthStepForKey (key); step != 0)
     {
         keyboardOnCalendar = true;
-        stepMonth (step);
+        calendar.stepMonth (step);
         return true;
     }
 
@@ -759,13 +674,13 @@ bool VORLIXContent::calendarKeyPressed (const juce::KeyPress& key)
         return true;
     }
 
-    const auto day = navigation.dayForKey (key, selectedDate);
+    const auto day = calendar.navigation.dayForKey (key, selectedDate);
     if (! day.has_value())
         return false;
 
     keyboardOnCalendar = true;
     if (key.getKeyCode() == juce::KeyPress::homeKey)
-        navigation.showTodaysMonth();
+        calendar.navigation.showTodaysMonth();
     openDay (*day, false);
     return true;
 }
@@ -788,29 +703,7 @@ void VORLIXContent::giveKeyboardToCalendar()
 
 void VORLIXContent::showKeyboardFocus()
 {
-    const bool shown = mode == ContentMode::application && selectedDate.has_value() && hasKeyboardFocus (false);
-
-    for (auto& grid : monthGrids)
-    {
-        if (grid.keyboardFocusShown == shown)
-            continue;
-        grid.keyboardFocusShown = shown;
-        grid.repaint();
-    }
-}
-
-//==============================================================================
-void VORLIXContent::useWallClock (TodayWatch::WallClock clock)
-{
-    todayWatch.start (std::move (clock));
-    navigation = CalendarNavigation (todayWatch.today());
-    updateMonthGrids();
-}
-
-void VORLIXContent::todayChanged (CalendarDate today)
-{
-    navigation.setToday (today);
-    updateMonthGrids();
+    calendar.showKeyboardFocus (mode == ContentMode::application && selectedDate.has_value() && hasKeyboardFocus (false));
 }
 
 } // namespace VORLIX

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "calendar/CalendarDate.h"
-#include "calendar/CalendarNavigation.h"
+#include "calendar/CalendarView.h"
 #include "calendar/ContentMode.h"
 #include "calendar/HeaderIconButton.h"
 #include "calendar/MemoSaveSchedule.h"
-#include "calendar/MonthGrid.h"
 #include "calendar/SettingsPanel.h"
-#include "calendar/TodayWatch.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
 #include "persistence/Settings.h"
@@ -93,16 +91,16 @@ public:
 
     /** Reads today from `clock` from now on (tests put their own here) and shows today's month, as
         at the start. The date is read again at midnight and about once a minute. */
-    void useWallClock (TodayWatch::WallClock clock);
+    void useWallClock (TodayWatch::WallClock clock) { calendar.useWallClock (std::move (clock)); }
 
     /** Reads the wall clock now, as the watch's timer does. */
-    void checkToday() { todayWatch.check(); }
+    void checkToday() { calendar.checkToday(); }
 
     //==============================================================================
     ContentMode getMode() const noexcept { return mode; }
     const Settings& getSettings() const noexcept { return settings; }
-    CalendarDate getAnchorMonth() const noexcept { return navigation.anchorMonth(); }
-    CalendarDate getToday() const noexcept { return navigation.today(); }
+    CalendarDate getAnchorMonth() const noexcept { return calendar.navigation.anchorMonth(); }
+    CalendarDate getToday() const noexcept { return calendar.navigation.today(); }
     /** The arrow keys move the selected day: the calendar, not the memo, takes the typing. */
     bool isKeyboardOnCalendar() const noexcept { return keyboardOnCalendar; }
     std::optional<CalendarDate> getSelectedDate() const noexcept { return selectedDate; }
@@ -161,20 +159,23 @@ public:
     HeaderIconButton closeButton { "Close", HeaderIcon::close };
     HeaderIconButton pinButton { "Pin", HeaderIcon::pin };
     HeaderIconButton settingsButton { "Settings", HeaderIcon::gear };
-    juce::TextButton previousButton { "<" };
-    juce::TextButton nextButton { ">" };
-    juce::Label rangeLabel;
-    juce::ToggleButton launchToggle { "Launch at startup" };
-    juce::Label startupStatusLabel;
-    std::array<MonthGrid, 4> monthGrids;
+
+private:
+    CalendarView calendar;
+
+public:
+    juce::TextButton& previousButton { calendar.previousButton };
+    juce::TextButton& nextButton { calendar.nextButton };
+    juce::Label& rangeLabel { calendar.rangeLabel };
+    juce::ToggleButton& launchToggle { calendar.launchToggle };
+    juce::Label& startupStatusLabel { calendar.startupStatusLabel };
+    std::array<MonthGrid, 4>& monthGrids { calendar.monthGrids };
     juce::Label memoTitleLabel;
     juce::Label memoStatusLabel;
     juce::TextEditor memoEditor;
 
 private:
     MemoStore memoStore;
-    TodayWatch todayWatch;
-    CalendarNavigation navigation { currentLocalDate() };
     bool keyboardOnCalendar = false;
     std::optional<CalendarDate> selectedDate;
     bool memoOpen = false;
@@ -227,7 +228,6 @@ private:
 
     // Handlers
     void settingsButtonClicked();
-    void launchToggleClicked();
     void memoTextChanged();
     void takeUnreportedEdit();
     void showMemoInEditor (const juce::String& text);
@@ -235,13 +235,11 @@ private:
     void showMemosReadAgain();
     void scheduleMemoSave();
     double memoNow() const;
-    void stepMonth (int delta);
     void openDay (CalendarDate date, bool focusMemo);
     bool calendarKeyPressed (const juce::KeyPress& key);
     void giveKeyboardToMemo();
     void giveKeyboardToCalendar();
     void showKeyboardFocus();
-    void todayChanged (CalendarDate today);
     void startWindowDrag (const juce::MouseEvent& e);
     bool pressStartsHeaderDrag (juce::Point<int> localPoint) const;
 
