@@ -23,13 +23,13 @@ juce::File screenshotFile (const juce::String& name)
     return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile ("e2e-" + name + ".png");
 }
 
-juce::Rectangle<int> anchorCell (CalendarDate day, bool memoOpen, int firstDayOfWeek = 0)
+/** Where `day` lies in the anchor grid of a week from Sunday. */
+juce::Rectangle<int> anchorCell (CalendarDate day, bool memoOpen)
 {
     MonthGrid grid;
     grid.setSize (290, memoOpen ? 182 : 275);
     grid.year = day.year;
     grid.month = day.month;
-    grid.firstDayOfWeek = firstDayOfWeek;
     return grid.dayCell (day.day) + anchorGridOrigin;
 }
 
@@ -149,9 +149,11 @@ TEST_F (KeyboardEndToEnd, AWeekFromMondayInTheSettingsFileLaysOutTheGridsAndTheP
     const CalendarDate the15th { today.year, today.month, 15 };
     const auto full = startFull();
 
-    // A click where the 15th lies in a week from Monday opens the 15th (a week from Sunday puts
-    // another day there).
-    session.click (full.getPosition() + anchorCell (the15th, false, 1).getCentre());
+    // In a week from Monday every day sits one place earlier than in a week from Sunday, where the
+    // day before it sits; a month that starts on a Sunday starts with a row of six days from Monday.
+    const bool startsOnSunday = weekdayOf ({ today.year, today.month, 1 }) == 0;
+    const CalendarDate placeOfThe15th { today.year, today.month, startsOnSunday ? 21 : 14 };
+    session.click (full.getPosition() + anchorCell (placeOfThe15th, false).getCentre());
     type ("monday grid");
     EXPECT_TRUE (waitForMemo (the15th, "monday grid"));
     session.screenshot (screenshotFile ("week-from-monday"));
