@@ -539,7 +539,6 @@ void VORLIXContent::memoTextChanged()
 }
 
 //==============================================================================
-//==============================================================================
 void VORLIXContent::mouseEnter (const juce::MouseEvent& e)
 {
     callIfSet (actions.pointerEntered, e.getScreenPosition());
