@@ -1,8 +1,9 @@
 #include "calendar/TodayWatch.h"
 
+#include "ScopedTimeZone.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,28 +26,12 @@ class TodayWatchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (const char* tz = std::getenv ("TZ"))
-            previousZone = tz;
-        hadZone = std::getenv ("TZ") != nullptr;
-        useZone ("UTC0");
         watch.onNewDay = [this] (CalendarDate d) { reported.push_back (dateKey (d).toStdString()); };
     }
 
-    void TearDown() override
-    {
-        watch.stop();
-        if (hadZone)
-            setenv ("TZ", previousZone.c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
+    void TearDown() override { watch.stop(); }
 
-    static void useZone (const char* tz)
-    {
-        setenv ("TZ", tz, 1);
-        tzset();
-    }
+    static void useZone (const char* tz) { calendartest::ScopedTimeZone::use (tz); }
 
     void startAt (juce::int64 t)
     {
@@ -54,13 +39,10 @@ protected:
         watch.start ([this] { return now; });
     }
 
+    calendartest::ScopedTimeZone zone { "UTC0" };
     juce::int64 now = 0;
     TodayWatch watch;
     std::vector<std::string> reported;
-
-private:
-    std::string previousZone;
-    bool hadZone = false;
 };
 
 TEST_F (TodayWatchTest, TakesTheClocksDateAtTheStartWithoutReportingIt)

@@ -3,10 +3,10 @@
 #include "calendar/VORLIXContent.h"
 
 #include "ComponentTestSupport.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,30 +31,13 @@ class ContentKeyboardTest : public testing::Test
 protected:
     void SetUp() override
     {
-        if (const char* tz = std::getenv ("TZ"))
-            previousZone = tz;
-        hadZone = std::getenv ("TZ") != nullptr;
-        useZone ("UTC0");
         content.setSize (640, 700);
         content.actions.settingsChanged = [this] (Settings s) { changes.push_back (s); };
         setNow (2026, 3, 10, 9, 0);
         content.useWallClock ([this] { return now; });
     }
 
-    void TearDown() override
-    {
-        if (hadZone)
-            setenv ("TZ", previousZone.c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
-
-    static void useZone (const char* tz)
-    {
-        setenv ("TZ", tz, 1);
-        tzset();
-    }
+    static void useZone (const char* tz) { calendartest::ScopedTimeZone::use (tz); }
 
     void setNow (int year, int month, int day, int h, int m, int s = 0)
     {
@@ -78,15 +61,12 @@ protected:
 
     std::string anchor() const { return dateKey (content.getAnchorMonth()).toStdString(); }
 
+    calendartest::ScopedTimeZone zone { "UTC0" };
     ScratchFolder folder;
     juce::File memoFile = folder.file ("Calendar/memos.json");
     VORLIXContent content { memoFile };
     juce::int64 now = 0;
     std::vector<Settings> changes;
-
-private:
-    std::string previousZone;
-    bool hadZone = false;
 };
 
 TEST_F (ContentKeyboardTest, ArrowsOpenTheNextDaysMemoAfterSavingTheOneTypedIn)
