@@ -84,7 +84,6 @@ juce::String formatInCLocale (const wchar_t* format, const std::tm& time)
     return juce::String (buffer.data(), length);
 }
 
-
 // Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's civil algorithms).
 int64_t daysFromCivil (int64_t y, int64_t m, int64_t d) noexcept
 {
