@@ -17,7 +17,6 @@ const juce::String saveFailedText { "Auto-save failed" };
 // window for many seconds; a memo beyond this many bytes is shown in part, read-only.
 constexpr size_t largestEditableMemoBytes = 2 * 1024 * 1024;
 constexpr int shownPartOfLongMemoChars = 64 * 1024;
-constexpr int headerHeight = 42;
 
 template <typename Callback, typename... Args>
 void callIfSet (const Callback& callback, Args&&... args)
@@ -25,15 +24,12 @@ void callIfSet (const Callback& callback, Args&&... args)
     if (callback != nullptr)
         callback (std::forward<Args> (args)...);
 }
-
-bool inHalfOpen (int value, int start, int end) { return value >= start && value < end; }
 } // namespace
 
 //==============================================================================
 VORLIXContent::VORLIXContent (const juce::File& memoFile)
     : memoStore (memoFile)
 {
-    pinButton.setClickingTogglesState (true);
     memoStore.load();
     memoFileReadsShown = memoStore.getFileReadCount();
 
@@ -67,9 +63,7 @@ VORLIXContent::~VORLIXContent()
 
 void VORLIXContent::addChildren()
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton })
-        addAndMakeVisible (c);
-
+    header.addTo (*this);
     calendar.addRowTo (*this);
 
     for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
@@ -83,7 +77,6 @@ void VORLIXContent::addChildren()
 
 void VORLIXContent::styleLabels()
 {
-    styleLabel (titleLabel, 17.0f, juce::Justification::centredLeft);
     styleLabel (memoTitleLabel, 18.0f, juce::Justification::centredLeft);
     styleLabel (memoStatusLabel, 13.0f, juce::Justification::centredRight);
 }
@@ -105,15 +98,12 @@ void VORLIXContent::configureMemoEditor()
 
 void VORLIXContent::wireHandlers()
 {
-    closeButton.onClick = [this] {
+    header.closeClicked = [this] {
         flushPendingSave();
         callIfSet (actions.quit);
     };
-    pinButton.onClick = [this] {
-        if (! updatingControls)
-            callIfSet (actions.pinnedChanged, pinButton.getToggleState());
-    };
-    settingsButton.onClick = [this] { settingsButtonClicked(); };
+    header.pinnedChanged = [this] (bool pinned) { callIfSet (actions.pinnedChanged, pinned); };
+    header.settingsClicked = [this] { settingsButtonClicked(); };
     memoEditor.onTextChange = [this] { memoTextChanged(); };
     memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
 
@@ -128,14 +118,9 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
     mode = newMode;
     settings = incoming.normalised();
 
-    {
-        const juce::ScopedValueSetter<bool> guard (updatingControls, true);
-        pushSettingsIntoControls();
-    }
     panel.show (settings);
-
     applyTheme();
-    updateHeader();
+    header.show (mode, settings.pinned);
     setApplicationControlsVisible (mode == ContentMode::application);
     panel.setVisibleFor (mode);
     showKeyboardFocus();
@@ -143,16 +128,11 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
     repaint();
 }
 
-void VORLIXContent::pushSettingsIntoControls()
-{
-    pinButton.setToggleState (settings.pinned, juce::dontSendNotification);
-}
-
 void VORLIXContent::applyTheme()
 {
     const auto c = ThemeColours::from (settings);
 
-    for (auto* label : { &titleLabel, &memoTitleLabel, &memoStatusLabel })
+    for (auto* label : { &memoTitleLabel, &memoStatusLabel })
         c.applyTo (*label);
 
     memoEditor.setColour (juce::TextEditor::textColourId, c.editorText);
@@ -162,29 +142,9 @@ void VORLIXContent::applyTheme()
     memoEditor.setColour (juce::TextEditor::focusedOutlineColourId, c.accent);
     memoEditor.setColour (juce::TextEditor::highlightColourId, c.textHighlight);
 
+    header.applyTheme (c);
     calendar.applyTheme (c, settings);
-
-    for (auto* button : std::initializer_list<juce::Button*> { &closeButton, &pinButton, &settingsButton })
-        c.applyTo (*button);
-
-    closeButton.setColour (juce::TextButton::buttonOnColourId, c.closePressed);
     panel.applyTheme (c);
-}
-
-void VORLIXContent::updateHeader()
-{
-    const bool panelMode = mode == ContentMode::settings || mode == ContentMode::palette;
-    const bool headerShown = mode == ContentMode::application || panelMode;
-
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton })
-        c->setVisible (headerShown);
-
-    settingsButton.setToggleState (panelMode, juce::dontSendNotification);
-
-    const char* title = mode == ContentMode::application ? "VORLIX Calendar 1.0.0"
-                        : mode == ContentMode::settings  ? "VORLIX Settings 1.0.0"
-                                                         : "Border Color";
-    titleLabel.setText (title, juce::dontSendNotification);
 }
 
 void VORLIXContent::setApplicationControlsVisible (bool visible)
@@ -300,7 +260,7 @@ void VORLIXContent::paintFrame (juce::Graphics& g)
     g.setColour (c.frameOutline);
     g.drawRoundedRectangle (frame, 10.0f, 1.0f);
     g.setColour (c.headerSeparator);
-    g.fillRect (1, headerHeight - 1, getWidth() - 2, 1);
+    g.fillRect (1, WindowHeader::height - 1, getWidth() - 2, 1);
 
     if (mode == ContentMode::settings)
         panel.paintCaptions (g, c.text);
@@ -330,18 +290,9 @@ void VORLIXContent::paintPresentation (juce::Graphics& g)
 //==============================================================================
 void VORLIXContent::resized()
 {
-    layoutHeader();
+    header.layout (getWidth());
     layoutCalendarView();
     panel.layout (getWidth(), getHeight());
-}
-
-void VORLIXContent::layoutHeader()
-{
-    const int w = getWidth();
-    titleLabel.setBounds (16, 5, juce::jmax (w, 238) - 158, 32);
-    pinButton.setBounds (w - 130, 6, 34, 30);
-    settingsButton.setBounds (w - 88, 6, 34, 30);
-    closeButton.setBounds (w - 46, 6, 34, 30);
 }
 
 void VORLIXContent::layoutCalendarView()
@@ -570,23 +521,10 @@ void VORLIXContent::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (pressStartsHeaderDrag (e.getEventRelativeTo (this).position.roundToInt()))
+    if (WindowHeader::pressStartsDrag (e.getEventRelativeTo (this).position.roundToInt(), getWidth()))
         startWindowDrag (e);
     else
         dragging = false;
-}
-
-bool VORLIXContent::pressStartsHeaderDrag (juce::Point<int> p) const
-{
-    const int w = getWidth();
-
-    if (! inHalfOpen (p.x, 0, w) || ! inHalfOpen (p.y, 0, headerHeight))
-        return false;
-
-    if (! inHalfOpen (p.y, 6, 36))
-        return true;
-
-    return ! (inHalfOpen (p.x, w - 130, w - 96) || inHalfOpen (p.x, w - 88, w - 54) || inHalfOpen (p.x, w - 46, w - 12));
 }
 
 void VORLIXContent::startWindowDrag (const juce::MouseEvent& e)

@@ -3,9 +3,9 @@
 #include "calendar/CalendarDate.h"
 #include "calendar/CalendarView.h"
 #include "calendar/ContentMode.h"
-#include "calendar/HeaderIconButton.h"
 #include "calendar/MemoSaveSchedule.h"
 #include "calendar/SettingsPanel.h"
+#include "calendar/WindowHeader.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
 #include "persistence/Settings.h"
@@ -148,17 +148,17 @@ private:
     juce::Image snapshot;
     float snapshotOpacity = 0.0f;
     float borderOpacity = 1.0f;
-    bool updatingControls = false;
     juce::ComponentDragger dragger;
     bool dragging = false;
+    WindowHeader header;
 
 public:
-    // The controls are reachable so that the owner's tests can drive them as a user would; only the
-    // content itself lays them out, colours them and wires their handlers.
-    juce::Label titleLabel;
-    HeaderIconButton closeButton { "Close", HeaderIcon::close };
-    HeaderIconButton pinButton { "Pin", HeaderIcon::pin };
-    HeaderIconButton settingsButton { "Settings", HeaderIcon::gear };
+    // The controls are reachable so that the owner's tests can drive them as a user would; the
+    // header, the calendar view, the panel and the content itself lay them out and colour them.
+    juce::Label& titleLabel { header.titleLabel };
+    HeaderIconButton& closeButton { header.closeButton };
+    HeaderIconButton& pinButton { header.pinButton };
+    HeaderIconButton& settingsButton { header.settingsButton };
 
 private:
     CalendarView calendar;
@@ -187,7 +187,6 @@ private:
     SettingsPanel panel;
 
 public:
-    // The panel's controls, under the names by which the owner's tests reach all the controls.
     juce::Label& settingsTitleLabel { panel.settingsTitleLabel };
     juce::Slider& ghostScaleSlider { panel.ghostScaleSlider };
     juce::Slider& borderWidthSlider { panel.borderWidthSlider };
@@ -216,14 +215,11 @@ private:
     void wireHandlers();
 
     // Modes and presentation
-    void pushSettingsIntoControls();
     void applyTheme();
-    void updateHeader();
     void paintFrame (juce::Graphics& g);
     void paintPresentation (juce::Graphics& g);
 
     // Layout
-    void layoutHeader();
     void layoutCalendarView();
 
     // Handlers
@@ -241,7 +237,6 @@ private:
     void giveKeyboardToCalendar();
     void showKeyboardFocus();
     void startWindowDrag (const juce::MouseEvent& e);
-    bool pressStartsHeaderDrag (juce::Point<int> localPoint) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VORLIXContent)
 };
