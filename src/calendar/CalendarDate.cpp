@@ -83,11 +83,41 @@ juce::String formatInCLocale (const wchar_t* format, const std::tm& time)
 
     return juce::String (buffer.data(), length);
 }
+
+// Days since 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's civil algorithms).
+int64_t daysFromCivil (int64_t y, int64_t m, int64_t d) noexcept
+{
+    y -= m <= 2 ? 1 : 0;
+    const auto era = floorDivide (y, 400);
+    const auto yearOfEra = y - era * 400;
+    const auto dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const auto dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+CalendarDate civilFromDays (int64_t z) noexcept
+{
+    z += 719468;
+    const auto era = floorDivide (z, 146097);
+    const auto dayOfEra = z - era * 146097;
+    const auto yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const auto dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const auto mp = (5 * dayOfYear + 2) / 153;
+    const auto d = dayOfYear - (153 * mp + 2) / 5 + 1;
+    const auto m = mp < 10 ? mp + 3 : mp - 9;
+    const auto y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
+    return { clampToInt (y), static_cast<int> (m), static_cast<int> (d) };
+}
 } // namespace
 
 CalendarDate currentLocalDate()
 {
-    const auto seconds = static_cast<std::time_t> (juce::Time::getCurrentTime().toMilliseconds() / 1000);
+    return localDateAt (juce::Time::getCurrentTime().toMilliseconds());
+}
+
+CalendarDate localDateAt (juce::int64 millisecondsSinceEpoch)
+{
+    const auto seconds = static_cast<std::time_t> (floorDivide (millisecondsSinceEpoch, 1000));
     std::tm local {};
     if (localtime_r (&seconds, &local) == nullptr)
         return { 1900, 1, 0 };
@@ -138,6 +168,51 @@ int firstWeekdayOfMonth (int year, int month)
     if (! localNoon (year, month, 1, local))
         return 0;
     return local.tm_wday;
+}
+
+CalendarDate addDays (const CalendarDate& date, int delta)
+{
+    return civilFromDays (daysFromCivil (date.year, date.month, date.day) + delta);
+}
+
+int weekdayOf (const CalendarDate& date)
+{
+    // 1970-01-01 was a Thursday.
+    const auto days = daysFromCivil (date.year, date.month, date.day);
+    return static_cast<int> (days - floorDivide (days + 4, 7) * 7 + 4);
+}
+
+CalendarDate firstOfMonth (const CalendarDate& date)
+{
+    return { date.year, date.month, 1 };
+}
+
+int monthsBetween (const CalendarDate& from, const CalendarDate& to)
+{
+    const auto months = (static_cast<int64_t> (to.year) - from.year) * 12 + (to.month - from.month);
+    return clampToInt (months);
+}
+
+juce::int64 localStartOfNextDay (const CalendarDate& date)
+{
+    const auto next = addDays (date, 1);
+    std::tm request {};
+    request.tm_year = next.year - 1900;
+    request.tm_mon = next.month - 1;
+    request.tm_mday = next.day;
+    request.tm_isdst = -1;
+    auto seconds = std::mktime (&request);
+    if (seconds == static_cast<std::time_t> (-1))
+        return daysFromCivil (next.year, next.month, next.day) * 86400000LL;
+
+    // Where the clocks jump over midnight, mktime may land on either side of the gap; the day
+    // begins at the first moment that exists, so the hour steps go to the first one that names it.
+    const auto dateAt = [] (std::time_t t) { return localDateAt (static_cast<juce::int64> (t) * 1000); };
+    for (int step = 0; step < 3 && dateAt (seconds) != next; ++step)
+        seconds += 3600;
+    for (int step = 0; step < 3 && dateAt (seconds - 3600) == next; ++step)
+        seconds -= 3600;
+    return static_cast<juce::int64> (seconds) * 1000;
 }
 
 juce::String dateKey (const CalendarDate& date)

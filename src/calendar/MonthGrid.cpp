@@ -39,7 +39,7 @@ MonthGrid::Measures MonthGrid::measures() const
 juce::Rectangle<int> MonthGrid::dayCell (int day) const
 {
     const auto m = measures();
-    const int first = firstWeekdayOfMonth (year, month);
+    const int first = ((firstWeekdayOfMonth (year, month) - firstDayOfWeek) % 7 + 7) % 7;
     const int index = day + first - 1;
     // Floor division keeps days before the 1st (never asked for by the grid itself) out of row 0.
     const int row = index >= 0 ? index / 7 : (index - 6) / 7;
@@ -53,6 +53,11 @@ juce::Rectangle<int> MonthGrid::dayCell (int day) const
     const int y1 = rnd (gh * (row + 1) / 6.0);
 
     return { m.margin + x0, m.margin + m.caption + m.weekdayRow + y0, x1 - x0, y1 - y0 };
+}
+
+juce::String MonthGrid::weekdayNameOverColumn (int column) const
+{
+    return weekdayNames[((column + firstDayOfWeek) % 7 + 7) % 7];
 }
 
 int MonthGrid::dayAt (juce::Point<int> position) const
@@ -117,11 +122,10 @@ void MonthGrid::paint (juce::Graphics& g)
     paintCaption (g, m, text);
     paintWeekdayNames (g, m, text);
 
-    const auto today = currentLocalDate();
     const int days = daysInMonth (year, month);
 
     for (int d = 1; d <= days; ++d)
-        paintDay (g, m, d, today);
+        paintDay (g, m, d);
 }
 
 void MonthGrid::paintCard (juce::Graphics& g) const
@@ -153,7 +157,7 @@ void MonthGrid::paintWeekdayNames (juce::Graphics& g, const Measures& m, juce::C
     const float w7 = static_cast<float> (m.gridWidth) / 7.0f;
 
     for (int i = 0; i < 7; ++i)
-        g.drawFittedText (weekdayNames[i],
+        g.drawFittedText (weekdayNameOverColumn (i),
                           juce::Rectangle<int> (rnd (static_cast<float> (m.margin) + static_cast<float> (i) * w7),
                                                 m.margin + m.caption,
                                                 rnd (w7),
@@ -162,7 +166,7 @@ void MonthGrid::paintWeekdayNames (juce::Graphics& g, const Measures& m, juce::C
                           1);
 }
 
-void MonthGrid::paintDay (juce::Graphics& g, const Measures& m, int day, const CalendarDate& today) const
+void MonthGrid::paintDay (juce::Graphics& g, const Measures& m, int day) const
 {
     const int inset = juce::jmax (2, rnd (3.0f * m.scale));
     const auto cell = dayCell (day);
@@ -194,6 +198,9 @@ void MonthGrid::paintDay (juce::Graphics& g, const Measures& m, int day, const C
                                 1.5f);
     }
 
+    if (selected && keyboardFocusShown)
+        paintKeyboardFocus (g, inner);
+
     const bool emphasised = selected || isToday;
     const auto memoColour = memoColourFor (darkTheme);
     g.setColour (memo ? memoColour : textColourFor (darkTheme));
@@ -208,6 +215,15 @@ void MonthGrid::paintDay (juce::Graphics& g, const Measures& m, int day, const C
                        7.0f,
                        7.0f);
     }
+}
+
+void MonthGrid::paintKeyboardFocus (juce::Graphics& g, juce::Rectangle<int> inner) const
+{
+    // Outside today's frame and in the text colour, so that it reads in either theme whatever the
+    // accent colour is, and cannot be taken for today's frame.
+    const auto ring = inner.toFloat().expanded (1.0f);
+    g.setColour (textColourFor (darkTheme));
+    g.drawRoundedRectangle (ring, 8.0f, 2.0f);
 }
 
 } // namespace VORLIX

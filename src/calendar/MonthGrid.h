@@ -10,9 +10,10 @@
 namespace VORLIX
 {
 
-/** The page of one month: a rounded card with the caption, the weekday names from Sunday and six
-    rows of seven day cells. It marks today, the selected and hovered day and the days with a memo,
-    and reports a click on a day. The owner writes the public fields directly and repaints. */
+/** The page of one month: a rounded card with the caption, the weekday names from the first day of
+    the week and six rows of seven day cells. It marks today, the selected and hovered day, the
+    keyboard's place and the days with a memo, and reports a click on a day. The owner writes the
+    public fields directly and repaints. */
 class MonthGrid : public juce::Component
 {
 public:
@@ -27,12 +28,20 @@ public:
     /** The cell of a day of the month shown, in the grid's own coordinates. */
     juce::Rectangle<int> dayCell (int day) const;
 
+    /** The short weekday name over a column (0 to 6). */
+    juce::String weekdayNameOverColumn (int column) const;
+
     std::function<void (CalendarDate)> onDateSelected;
     std::function<bool (CalendarDate)> hasMemo;
     int year = 1970;
     int month = 1;
     std::optional<CalendarDate> selectedDate;
     std::optional<CalendarDate> hoveredDate; // written only by the grid itself
+    CalendarDate today = currentLocalDate();
+    /** 0 puts Sunday in the first column, 1 Monday. */
+    int firstDayOfWeek = 0;
+    /** Ring the selected day: the keyboard moves it while the calendar has the focus. */
+    bool keyboardFocusShown = false;
     bool darkTheme = true;
     juce::Colour accentColour { 0xFF59C7FFu };
 
@@ -53,7 +62,8 @@ private:
     void paintCard (juce::Graphics& g) const;
     void paintCaption (juce::Graphics& g, const Measures& m, juce::Colour text) const;
     void paintWeekdayNames (juce::Graphics& g, const Measures& m, juce::Colour text) const;
-    void paintDay (juce::Graphics& g, const Measures& m, int day, const CalendarDate& today) const;
+    void paintDay (juce::Graphics& g, const Measures& m, int day) const;
+    void paintKeyboardFocus (juce::Graphics& g, juce::Rectangle<int> inner) const;
     bool dayHasMemo (const CalendarDate& date) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MonthGrid)

@@ -1,8 +1,7 @@
 #include "calendar/VORLIXContent.h"
 #include "calendar/GhostPainter.h"
 
-#include "calendar/Palette.h"
-#include "persistence/StartupManager.h"
+#include "calendar/ThemeColours.h"
 
 #include <cmath>
 
@@ -18,50 +17,6 @@ const juce::String saveFailedText { "Auto-save failed" };
 // window for many seconds; a memo beyond this many bytes is shown in part, read-only.
 constexpr size_t largestEditableMemoBytes = 2 * 1024 * 1024;
 constexpr int shownPartOfLongMemoChars = 64 * 1024;
-constexpr int headerHeight = 42;
-
-/** The window's colours as the theme derives them from the dark-theme switch and the base colour. */
-struct ThemeColours
-{
-    juce::Colour text, panel, muted, headerSeparator, memoSeparator, sliderTextBox;
-    juce::Colour accent, frameOutline, textHighlight, sliderBackground;
-    juce::Colour editorText { 0xFF17191Du };
-    juce::Colour editorBackground { 0xFFFFFFFFu };
-    juce::Colour closePressed { 0xFFE14A55u };
-
-    static ThemeColours from (const Settings& s)
-    {
-        const bool d = s.darkTheme;
-        ThemeColours c;
-        c.text = juce::Colour (d ? 0xFFFFFFFFu : 0xFF000000u);
-        c.panel = juce::Colour (d ? 0xFF292929u : 0xFFE7E8EAu);
-        c.muted = juce::Colour (d ? 0xFF69717Du : 0xFF777F89u);
-        c.headerSeparator = juce::Colour (d ? 0xFF494949u : 0xFFD5D8DCu);
-        c.memoSeparator = juce::Colour (d ? 0xFF353C47u : 0xFFD8DDE3u);
-        c.sliderTextBox = juce::Colour (d ? 0xFF20252Du : 0xFFFFFFFFu);
-        c.accent = s.baseColour.withAlpha (static_cast<juce::uint8> (0xFF));
-        c.frameOutline = s.baseColour.withAlpha (static_cast<juce::uint8> (0xA6));
-        c.textHighlight = s.baseColour.withAlpha (static_cast<juce::uint8> (0x59));
-        c.sliderBackground = c.muted.withAlpha (static_cast<juce::uint8> (0x4C));
-        return c;
-    }
-};
-
-void styleLabel (juce::Label& label, float fontHeight, juce::Justification justification)
-{
-    label.setFont (juce::Font (fontHeight, juce::Font::plain));
-    label.setJustificationType (justification);
-    // Presses on a label fall through to the content, so the header title starts a window drag.
-    label.setInterceptsMouseClicks (false, false);
-}
-
-void configureSlider (juce::Slider& slider, const juce::String& name, double minimum, double maximum, double step)
-{
-    slider.setName (name);
-    slider.setSliderStyle (juce::Slider::LinearHorizontal);
-    slider.setTextBoxStyle (juce::Slider::TextBoxLeft, false, 58, 22);
-    slider.setRange (minimum, maximum, step);
-}
 
 template <typename Callback, typename... Args>
 void callIfSet (const Callback& callback, Args&&... args)
@@ -69,15 +24,12 @@ void callIfSet (const Callback& callback, Args&&... args)
     if (callback != nullptr)
         callback (std::forward<Args> (args)...);
 }
-
-bool inHalfOpen (int value, int start, int end) { return value >= start && value < end; }
 } // namespace
 
 //==============================================================================
 VORLIXContent::VORLIXContent (const juce::File& memoFile)
     : memoStore (memoFile)
 {
-    pinButton.setClickingTogglesState (true);
     memoStore.load();
     memoFileReadsShown = memoStore.getFileReadCount();
 
@@ -87,20 +39,11 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
     addChildren();
     styleLabels();
     setFixedTexts();
-    launchToggle.setToggleState (StartupManager::isLaunchAtStartupEnabled(), juce::dontSendNotification);
     configureMemoEditor();
 
-    const auto today = currentLocalDate();
-    anchorMonth = { today.year, today.month, 1 };
-
-    for (auto& grid : monthGrids)
-    {
-        grid.onDateSelected = [this] (CalendarDate date) { selectDate (date); };
-        grid.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
-    }
-
+    calendar.daySelected = [this] (CalendarDate date) { selectDate (date); };
+    calendar.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
     updateMonthGrids();
-    configurePanelControls();
     wireHandlers();
 
     for (auto* child : getChildren())
@@ -120,46 +63,27 @@ VORLIXContent::~VORLIXContent()
 
 void VORLIXContent::addChildren()
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton,
-                                                             &previousButton, &nextButton, &rangeLabel, &launchToggle,
-                                                             &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                                                             &memoEditor, &settingsTitleLabel, &ghostScaleSlider,
-                                                             &borderWidthSlider, &labelFontSizeSlider, &borderToggle,
-                                                             &labelToggle, &animationToggle, &darkThemeToggle,
-                                                             &borderColourButton, &resetButton, &timingLabel })
+    header.addTo (*this);
+    calendar.addRowTo (*this);
+
+    for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
         addAndMakeVisible (c);
 
-    for (auto& grid : monthGrids)
-        addAndMakeVisible (grid);
+    panel.addSettingsControlsTo (*this);
+    calendar.addGridsTo (*this);
 
-    addAndMakeVisible (paletteTitleLabel);
-    addAndMakeVisible (backButton);
-
-    for (auto& button : colourButtons)
-        addAndMakeVisible (button);
+    panel.addPaletteControlsTo (*this);
 }
 
 void VORLIXContent::styleLabels()
 {
-    styleLabel (titleLabel, 17.0f, juce::Justification::centredLeft);
-    styleLabel (rangeLabel, 19.0f, juce::Justification::centred);
-    styleLabel (startupStatusLabel, 13.0f, juce::Justification::centredRight);
     styleLabel (memoTitleLabel, 18.0f, juce::Justification::centredLeft);
     styleLabel (memoStatusLabel, 13.0f, juce::Justification::centredRight);
-    styleLabel (settingsTitleLabel, 24.0f, juce::Justification::centredLeft);
-    styleLabel (paletteTitleLabel, 24.0f, juce::Justification::centredLeft);
-    styleLabel (timingLabel, 12.5f, juce::Justification::centredLeft);
 }
 
 void VORLIXContent::setFixedTexts()
 {
-    settingsTitleLabel.setText ("VORLIX Settings", juce::dontSendNotification);
-    timingLabel.setText ("Production timing (fixed)   Hover 0.13s   Ghost 0.26s   Leave 0.20s", juce::dontSendNotification);
-    paletteTitleLabel.setText ("Border Color - 12 colors", juce::dontSendNotification);
     memoStatusLabel.setText (savedText, juce::dontSendNotification);
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].setButtonText (juce::String (static_cast<int> (i) + 1));
 }
 
 void VORLIXContent::configureMemoEditor()
@@ -172,45 +96,20 @@ void VORLIXContent::configureMemoEditor()
     memoEditor.setTextToShowWhenEmpty ("Type or paste a memo for this date...", juce::Colour (0xFF8A8F98u));
 }
 
-void VORLIXContent::configurePanelControls()
-{
-    configureSlider (ghostScaleSlider, "Ghost Scale", 0.1, 0.8, 0.01);
-    configureSlider (borderWidthSlider, "Border Width", 1.0, 5.0, 0.1);
-    configureSlider (labelFontSizeSlider, "Label Font Size", 8.0, 28.0, 1.0);
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].setColour (juce::TextButton::buttonColourId, paletteColour (i));
-}
-
 void VORLIXContent::wireHandlers()
 {
-    closeButton.onClick = [this] {
+    header.closeClicked = [this] {
         flushPendingSave();
         callIfSet (actions.quit);
     };
-    pinButton.onClick = [this] {
-        if (! updatingControls)
-            callIfSet (actions.pinnedChanged, pinButton.getToggleState());
-    };
-    settingsButton.onClick = [this] { settingsButtonClicked(); };
-    previousButton.onClick = [this] { stepMonth (-1); };
-    nextButton.onClick = [this] { stepMonth (1); };
-    launchToggle.onClick = [this] { launchToggleClicked(); };
+    header.pinnedChanged = [this] (bool pinned) { callIfSet (actions.pinnedChanged, pinned); };
+    header.settingsClicked = [this] { settingsButtonClicked(); };
     memoEditor.onTextChange = [this] { memoTextChanged(); };
+    memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
 
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-        slider->onValueChange = [this] { settingsControlChanged(); };
-
-    animationToggle.onClick = [this] { settingsControlChanged(); };
-    darkThemeToggle.onClick = [this] { settingsControlChanged(); };
-    borderToggle.onClick = [this] { borderToggled(); };
-    labelToggle.onClick = [this] { labelToggled(); };
-    borderColourButton.onClick = [this] { callIfSet (actions.openPalette); };
-    resetButton.onClick = [this] { resetToBaseline(); };
-    backButton.onClick = [this] { callIfSet (actions.closePalette); };
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-        colourButtons[i].onClick = [this, i] { paletteColourChosen (i); };
+    panel.settingsChanged = [this] (Settings next) { callIfSet (actions.settingsChanged, next); };
+    panel.openPalette = [this] { callIfSet (actions.openPalette); };
+    panel.closePalette = [this] { callIfSet (actions.closePalette); };
 }
 
 //==============================================================================
@@ -219,39 +118,22 @@ void VORLIXContent::setMode (ContentMode newMode, const Settings& incoming)
     mode = newMode;
     settings = incoming.normalised();
 
-    {
-        const juce::ScopedValueSetter<bool> guard (updatingControls, true);
-        pushSettingsIntoControls();
-    }
-
+    panel.show (settings);
     applyTheme();
-    updateHeader();
+    header.show (mode, settings.pinned);
     setApplicationControlsVisible (mode == ContentMode::application);
-    setSettingsControlsVisible (mode == ContentMode::settings);
-    setPaletteControlsVisible (mode == ContentMode::palette);
+    panel.setVisibleFor (mode);
+    showKeyboardFocus();
     resized();
     repaint();
-}
-
-void VORLIXContent::pushSettingsIntoControls()
-{
-    ghostScaleSlider.setValue (settings.ghostScale, juce::dontSendNotification);
-    borderWidthSlider.setValue (settings.borderWidth, juce::dontSendNotification);
-    labelFontSizeSlider.setValue (settings.labelFontSize, juce::dontSendNotification);
-    borderToggle.setToggleState (settings.borderEnabled, juce::dontSendNotification);
-    labelToggle.setToggleState (settings.labelEnabled, juce::dontSendNotification);
-    animationToggle.setToggleState (settings.animationEnabled, juce::dontSendNotification);
-    darkThemeToggle.setToggleState (settings.darkTheme, juce::dontSendNotification);
-    pinButton.setToggleState (settings.pinned, juce::dontSendNotification);
 }
 
 void VORLIXContent::applyTheme()
 {
     const auto c = ThemeColours::from (settings);
 
-    for (auto* label : { &titleLabel, &rangeLabel, &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                         &settingsTitleLabel, &timingLabel, &paletteTitleLabel })
-        label->setColour (juce::Label::textColourId, c.text);
+    for (auto* label : { &memoTitleLabel, &memoStatusLabel })
+        c.applyTo (*label);
 
     memoEditor.setColour (juce::TextEditor::textColourId, c.editorText);
     memoEditor.applyColourToAllText (c.editorText, true);
@@ -260,97 +142,18 @@ void VORLIXContent::applyTheme()
     memoEditor.setColour (juce::TextEditor::focusedOutlineColourId, c.accent);
     memoEditor.setColour (juce::TextEditor::highlightColourId, c.textHighlight);
 
-    for (auto& grid : monthGrids)
-    {
-        grid.darkTheme = settings.darkTheme;
-        grid.accentColour = c.accent;
-        grid.repaint();
-    }
-
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-    {
-        slider->setColour (juce::Slider::textBoxTextColourId, c.text);
-        slider->setColour (juce::Slider::textBoxBackgroundColourId, c.sliderTextBox);
-        slider->setColour (juce::Slider::textBoxOutlineColourId, c.muted);
-        slider->setColour (juce::Slider::thumbColourId, c.accent);
-        slider->setColour (juce::Slider::trackColourId, c.frameOutline);
-        slider->setColour (juce::Slider::backgroundColourId, c.sliderBackground);
-    }
-
-    for (auto* toggle : { &launchToggle, &borderToggle, &labelToggle, &animationToggle, &darkThemeToggle })
-    {
-        toggle->setColour (juce::ToggleButton::textColourId, c.text);
-        toggle->setColour (juce::ToggleButton::tickColourId, c.accent);
-        toggle->setColour (juce::ToggleButton::tickDisabledColourId, c.muted);
-    }
-
-    for (auto* button : std::initializer_list<juce::Button*> { &previousButton, &nextButton, &borderColourButton,
-                                                               &resetButton, &backButton, &closeButton, &pinButton,
-                                                               &settingsButton })
-    {
-        button->setColour (juce::TextButton::buttonColourId, c.panel);
-        button->setColour (juce::TextButton::buttonOnColourId, c.accent);
-        button->setColour (juce::TextButton::textColourOffId, c.text);
-        button->setColour (juce::TextButton::textColourOnId, c.text);
-    }
-
-    closeButton.setColour (juce::TextButton::buttonOnColourId, c.closePressed);
-
-    for (auto& button : colourButtons)
-    {
-        button.setColour (juce::TextButton::textColourOffId, c.text);
-        button.setColour (juce::TextButton::textColourOnId, c.text);
-        button.setColour (juce::TextButton::buttonOnColourId, c.accent);
-    }
-}
-
-void VORLIXContent::updateHeader()
-{
-    const bool panelMode = mode == ContentMode::settings || mode == ContentMode::palette;
-    const bool headerShown = mode == ContentMode::application || panelMode;
-
-    for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton })
-        c->setVisible (headerShown);
-
-    settingsButton.setToggleState (panelMode, juce::dontSendNotification);
-
-    const char* title = mode == ContentMode::application ? "VORLIX Calendar 1.0.0"
-                        : mode == ContentMode::settings  ? "VORLIX Settings 1.0.0"
-                                                         : "Border Color";
-    titleLabel.setText (title, juce::dontSendNotification);
+    header.applyTheme (c);
+    calendar.applyTheme (c, settings);
+    panel.applyTheme (c);
 }
 
 void VORLIXContent::setApplicationControlsVisible (bool visible)
 {
-    for (auto* c : std::initializer_list<juce::Component*> { &previousButton, &nextButton, &rangeLabel, &launchToggle,
-                                                             &startupStatusLabel })
-        c->setVisible (visible);
-
-    for (auto& grid : monthGrids)
-        grid.setVisible (visible);
-
+    calendar.setVisible (visible);
     const bool memoShown = visible && memoOpen;
 
     for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
         c->setVisible (memoShown);
-}
-
-void VORLIXContent::setSettingsControlsVisible (bool visible)
-{
-    for (auto* c : std::initializer_list<juce::Component*> { &settingsTitleLabel, &ghostScaleSlider, &borderWidthSlider,
-                                                             &labelFontSizeSlider, &borderToggle, &labelToggle,
-                                                             &animationToggle, &darkThemeToggle, &borderColourButton,
-                                                             &resetButton, &timingLabel })
-        c->setVisible (visible);
-}
-
-void VORLIXContent::setPaletteControlsVisible (bool visible)
-{
-    paletteTitleLabel.setVisible (visible);
-    backButton.setVisible (visible);
-
-    for (auto& button : colourButtons)
-        button.setVisible (visible);
 }
 
 void VORLIXContent::showTransition (const juce::Image& image,
@@ -457,28 +260,16 @@ void VORLIXContent::paintFrame (juce::Graphics& g)
     g.setColour (c.frameOutline);
     g.drawRoundedRectangle (frame, 10.0f, 1.0f);
     g.setColour (c.headerSeparator);
-    g.fillRect (1, headerHeight - 1, getWidth() - 2, 1);
+    g.fillRect (1, WindowHeader::height - 1, getWidth() - 2, 1);
 
     if (mode == ContentMode::settings)
-        paintSliderCaptions (g);
+        panel.paintCaptions (g, c.text);
 
     if (mode == ContentMode::application && memoOpen)
     {
         g.setColour (c.memoSeparator);
         g.fillRect (memoEditor.getX(), memoTitleLabel.getY() - 7, memoEditor.getWidth(), 1);
     }
-}
-
-void VORLIXContent::paintSliderCaptions (juce::Graphics& g)
-{
-    g.setColour (ThemeColours::from (settings).text);
-    g.setFont (juce::Font (13.0f, juce::Font::plain));
-
-    for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
-        g.drawText (slider->getName(),
-                    juce::Rectangle<int> (slider->getX() - 160, slider->getY(), 150, slider->getHeight()),
-                    juce::Justification::centredRight,
-                    true);
 }
 
 void VORLIXContent::paintPresentation (juce::Graphics& g)
@@ -499,33 +290,16 @@ void VORLIXContent::paintPresentation (juce::Graphics& g)
 //==============================================================================
 void VORLIXContent::resized()
 {
-    layoutHeader();
+    header.layout (getWidth());
     layoutCalendarView();
-    layoutPanels();
-}
-
-void VORLIXContent::layoutHeader()
-{
-    const int w = getWidth();
-    titleLabel.setBounds (16, 5, juce::jmax (w, 238) - 158, 32);
-    pinButton.setBounds (w - 130, 6, 34, 30);
-    settingsButton.setBounds (w - 88, 6, 34, 30);
-    closeButton.setBounds (w - 46, 6, 34, 30);
+    panel.layout (getWidth(), getHeight());
 }
 
 void VORLIXContent::layoutCalendarView()
 {
     juce::Rectangle<int> body (22, 60, juce::jmax (getWidth() - 44, 0), juce::jmax (getHeight() - 78, 0));
 
-    auto row = body.removeFromTop (50);
-    const int rowHeight = row.getHeight();
-    previousButton.setBounds (row.removeFromLeft (44).reduced (2));
-    nextButton.setBounds (row.removeFromLeft (44).reduced (2));
-    auto launchSlot = row.removeFromRight (210);
-    launchToggle.setBounds (launchSlot.removeFromTop (juce::jmin (rowHeight, 28)));
-    startupStatusLabel.setBounds (launchSlot);
-    rangeLabel.setBounds (row.getX() + 8, row.getY(), juce::jmax (0, row.getWidth() - 16), rowHeight);
-
+    calendar.layoutRow (body.removeFromTop (50));
     body.removeFromTop (8);
 
     if (memoOpen)
@@ -543,79 +317,14 @@ void VORLIXContent::layoutCalendarView()
             memoEditor.setBounds (memoArea);
     }
 
-    const int gh = body.getHeight();
-    const int cw = body.getWidth();
-    // Kept at 0 or more: a negative share would push the grids above the body in a tiny window.
-    const int rowH = juce::jmax (0, juce::jmin ((gh - 14) / 2, gh));
-    const int colW = juce::jmax (0, juce::jmin ((cw - 16) / 2, cw));
-
-    auto top = body.removeFromTop (rowH);
-    body.removeFromTop (14);
-    auto bottom = body;
-
-    auto placeRow = [colW] (juce::Rectangle<int> r, MonthGrid& left, MonthGrid& right) {
-        left.setBounds (r.removeFromLeft (colW));
-        r.removeFromLeft (16);
-        right.setBounds (r);
-    };
-    placeRow (top, monthGrids[0], monthGrids[1]);
-    placeRow (bottom, monthGrids[2], monthGrids[3]);
-}
-
-void VORLIXContent::layoutPanels()
-{
-    const int w = getWidth();
-    const int h = getHeight();
-    const int sw = juce::jmin (w, 600) - 300;
-    const int sx = w - juce::jmin (w, 600) + 248;
-
-    settingsTitleLabel.setBounds (36, 60, w - 72, 42);
-    ghostScaleSlider.setBounds (sx, 130, sw, 34);
-    borderWidthSlider.setBounds (sx, 194, sw, 34);
-    labelFontSizeSlider.setBounds (sx, 258, sw, 34);
-    borderToggle.setBounds (110, 334, 92, 28);
-    labelToggle.setBounds (220, 334, 82, 28);
-    animationToggle.setBounds (320, 334, 110, 28);
-    darkThemeToggle.setBounds (445, 334, 120, 28);
-    borderColourButton.setBounds (110, 390, 130, 32);
-    resetButton.setBounds (260, 390, 140, 32);
-    timingLabel.setBounds (110, 456, w - 160, 26);
-
-    paletteTitleLabel.setBounds (36, 60, w - 72, 42);
-    backButton.setBounds (36, h - 58, 90, 32);
-    const int cx = (w - 330) / 2;
-
-    for (std::size_t i = 0; i < colourButtons.size(); ++i)
-    {
-        const int index = static_cast<int> (i);
-        colourButtons[i].setBounds (cx + 86 * (index % 4), 130 + 86 * (index / 4), 72, 72);
-    }
+    calendar.layoutGrids (body);
 }
 
 //==============================================================================
 void VORLIXContent::updateMonthGrids()
 {
-    for (std::size_t i = 0; i < monthGrids.size(); ++i)
-    {
-        auto& grid = monthGrids[i];
-        const auto shown = addMonths (anchorMonth, static_cast<int> (i) - 1);
-        grid.year = shown.year;
-        grid.month = shown.month;
-        grid.repaint();
-        grid.selectedDate = selectedDate;
-        grid.repaint();
-    }
-
-    rangeLabel.setText (monthAndYearText (monthGrids[0].year, monthGrids[0].month) + "  -  "
-                            + monthAndYearText (monthGrids[3].year, monthGrids[3].month),
-                        juce::dontSendNotification);
-    repaint();
-}
-
-void VORLIXContent::stepMonth (int delta)
-{
-    anchorMonth = addMonths (anchorMonth, delta);
-    updateMonthGrids();
+    calendar.update (selectedDate);
+    showKeyboardFocus();
 }
 
 void VORLIXContent::settingsButtonClicked()
@@ -624,20 +333,6 @@ void VORLIXContent::settingsButtonClicked()
         callIfSet (actions.openSettings);
     else if (mode == ContentMode::settings || mode == ContentMode::palette)
         callIfSet (actions.closeSettings);
-}
-
-void VORLIXContent::launchToggleClicked()
-{
-    const bool enabled = launchToggle.getToggleState();
-
-    if (StartupManager::setLaunchAtStartup (enabled))
-    {
-        startupStatusLabel.setText (enabled ? "Starts as Ghost" : "", juce::dontSendNotification);
-        return;
-    }
-
-    launchToggle.setToggleState (! enabled, juce::dontSendNotification);
-    startupStatusLabel.setText ("Could not update startup setting", juce::dontSendNotification);
 }
 
 //==============================================================================
@@ -705,6 +400,12 @@ void VORLIXContent::selectDate (CalendarDate date)
 
     if (selectedDate.has_value() && *selectedDate == date && memoOpen)
     {
+        if (keyboardOnCalendar)
+        {
+            giveKeyboardToMemo();
+            return;
+        }
+
         memoOpen = false;
         setApplicationControlsVisible (mode == ContentMode::application);
         resized();
@@ -712,7 +413,14 @@ void VORLIXContent::selectDate (CalendarDate date)
         return;
     }
 
+    openDay (date, true);
+}
+
+void VORLIXContent::openDay (CalendarDate date, bool focusMemo)
+{
+    flushPendingSave();
     selectedDate = date;
+    calendar.navigation.bringIntoView (date);
     memoOpen = true;
     memoTitleLabel.setText (longDateText (date), juce::dontSendNotification);
     showMemoStatus();
@@ -722,10 +430,8 @@ void VORLIXContent::selectDate (CalendarDate date)
     // The text goes in once the editor has its size: text given to an editor without one is laid
     // out twice, first at a width of nothing.
     showMemoInEditor (memoStore.textFor (date));
-    // Only a showing editor can take the focus; a hidden window's focus reaches it through
-    // focusGained once the window comes up.
-    if (memoEditor.isShowing())
-        memoEditor.grabKeyboardFocus();
+    if (focusMemo)
+        giveKeyboardToMemo();
 }
 
 void VORLIXContent::showMemoInEditor (const juce::String& text)
@@ -784,67 +490,6 @@ void VORLIXContent::memoTextChanged()
 }
 
 //==============================================================================
-void VORLIXContent::settingsControlChanged()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.ghostScale = ghostScaleSlider.getValue();
-    next.borderWidth = borderWidthSlider.getValue();
-    next.labelFontSize = labelFontSizeSlider.getValue();
-    next.labelEnabled = labelToggle.getToggleState();
-    next.borderEnabled = borderToggle.getToggleState() || ! labelToggle.getToggleState();
-    next.animationEnabled = animationToggle.getToggleState();
-    next.darkTheme = darkThemeToggle.getToggleState();
-    // The slider ranges already match the settings' ranges; the hand-over clamps once more all the same.
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::borderToggled()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.borderEnabled = borderToggle.getToggleState();
-    // Switching the border off switches the label on: a ghost always shows one of the two.
-    next.labelEnabled = next.borderEnabled ? settings.labelEnabled : true;
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::labelToggled()
-{
-    if (updatingControls || actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.labelEnabled = labelToggle.getToggleState();
-    next.borderEnabled = next.labelEnabled ? settings.borderEnabled : true;
-    actions.settingsChanged (next.normalised());
-}
-
-void VORLIXContent::resetToBaseline()
-{
-    if (actions.settingsChanged == nullptr)
-        return;
-
-    Settings baseline;
-    baseline.pinned = settings.pinned;
-    actions.settingsChanged (baseline);
-}
-
-void VORLIXContent::paletteColourChosen (std::size_t index)
-{
-    if (actions.settingsChanged == nullptr)
-        return;
-
-    Settings next = settings;
-    next.baseColour = paletteColour (index);
-    actions.settingsChanged (next);
-}
-
-//==============================================================================
 void VORLIXContent::mouseEnter (const juce::MouseEvent& e)
 {
     callIfSet (actions.pointerEntered, e.getScreenPosition());
@@ -876,23 +521,10 @@ void VORLIXContent::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (pressStartsHeaderDrag (e.getEventRelativeTo (this).position.roundToInt()))
+    if (WindowHeader::pressStartsDrag (e.getEventRelativeTo (this).position.roundToInt(), getWidth()))
         startWindowDrag (e);
     else
         dragging = false;
-}
-
-bool VORLIXContent::pressStartsHeaderDrag (juce::Point<int> p) const
-{
-    const int w = getWidth();
-
-    if (! inHalfOpen (p.x, 0, w) || ! inHalfOpen (p.y, 0, headerHeight))
-        return false;
-
-    if (! inHalfOpen (p.y, 6, 36))
-        return true;
-
-    return ! (inHalfOpen (p.x, w - 130, w - 96) || inHalfOpen (p.x, w - 88, w - 54) || inHalfOpen (p.x, w - 46, w - 12));
 }
 
 void VORLIXContent::startWindowDrag (const juce::MouseEvent& e)
@@ -922,8 +554,23 @@ void VORLIXContent::focusGained (FocusChangeType)
     // A click on a day of an inactive window opens the memo before the window itself has the
     // focus, so the editor's own request is lost; when the window's focus arrives, it goes on to
     // the open memo instead of staying here, where typed text would go nowhere.
-    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing())
+    // After Escape the keyboard stays with the calendar, also when the window gets the focus back.
+    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing() && ! keyboardOnCalendar)
         memoEditor.grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::focusLost (FocusChangeType)
+{
+    showKeyboardFocus();
+}
+
+void VORLIXContent::focusOfChildComponentChanged (FocusChangeType)
+{
+    // A click into the memo takes the keyboard back from the calendar as Enter does.
+    if (memoEditor.hasKeyboardFocus (false))
+        keyboardOnCalendar = false;
+    showKeyboardFocus();
 }
 
 //==============================================================================
@@ -934,11 +581,69 @@ bool VORLIXContent::keyPressed (const juce::KeyPress& key)
     // X11 reports the character of ctrl+G as the control code 7, with the letter in the key code.
     const bool isG = character == 'g' || (character == 0x07 && (key.getKeyCode() == 'g' || key.getKeyCode() == 'G'));
 
-    if (! (mods.isShiftDown() && (mods.isCommandDown() || mods.isCtrlDown()) && isG))
+    if (mods.isShiftDown() && (mods.isCommandDown() || mods.isCtrlDown()) && isG)
+    {
+        callIfSet (actions.ghostAll);
+        return true;
+    }
+
+    return mode == ContentMode::application && calendarKeyPressed (key);
+}
+
+//==============================================================================
+bool VORLIXContent::calendarKeyPressed (const juce::KeyPress& key)
+{
+    // Only keys the calendar itself receives come here: while the memo has the keyboard, the
+    // arrows and the page keys move its caret.
+    if (const int step = CalendarNavigation::monthStepForKey (key); step != 0)
+    {
+        keyboardOnCalendar = true;
+        calendar.stepMonth (step);
+        return true;
+    }
+
+    if (key == juce::KeyPress (juce::KeyPress::returnKey) && selectedDate.has_value())
+    {
+        if (memoOpen)
+            giveKeyboardToMemo();
+        else
+            openDay (*selectedDate, true);
+        return true;
+    }
+
+    const auto day = calendar.navigation.dayForKey (key, selectedDate);
+    if (! day.has_value())
         return false;
 
-    callIfSet (actions.ghostAll);
+    keyboardOnCalendar = true;
+    if (key.getKeyCode() == juce::KeyPress::homeKey)
+        calendar.navigation.showTodaysMonth();
+    openDay (*day, false);
     return true;
+}
+
+void VORLIXContent::giveKeyboardToMemo()
+{
+    keyboardOnCalendar = false;
+    // Only a showing editor can take the focus; a hidden window's focus reaches it through
+    // focusGained once the window comes up.
+    if (memoEditor.isShowing())
+        memoEditor.grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::giveKeyboardToCalendar()
+{
+    // Everything typed so far is saved now, as when another day is chosen.
+    flushPendingSave();
+    keyboardOnCalendar = true;
+    grabKeyboardFocus();
+    showKeyboardFocus();
+}
+
+void VORLIXContent::showKeyboardFocus()
+{
+    calendar.showKeyboardFocus (mode == ContentMode::application && selectedDate.has_value() && hasKeyboardFocus (false));
 }
 
 } // namespace VORLIX

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "calendar/CalendarDate.h"
+#include "calendar/CalendarView.h"
 #include "calendar/ContentMode.h"
-#include "calendar/HeaderIconButton.h"
 #include "calendar/MemoSaveSchedule.h"
-#include "calendar/MonthGrid.h"
+#include "calendar/SettingsPanel.h"
+#include "calendar/WindowHeader.h"
 #include "persistence/DataPaths.h"
 #include "persistence/MemoStore.h"
 #include "persistence/Settings.h"
@@ -84,13 +85,24 @@ public:
     /** Writes a pending memo change to the memo file now. */
     void flushPendingSave();
 
-    /** The date-selection handler of the month grids: opens, switches or closes the memo area. */
+    /** The date-selection handler of the month grids: opens, switches or closes the memo area.
+        A click on the selected day while the calendar has the keyboard gives it to the memo instead. */
     void selectDate (CalendarDate date);
+
+    /** Reads today from `clock` from now on (tests put their own here) and shows today's month, as
+        at the start. The date is read again at midnight and about once a minute. */
+    void useWallClock (TodayWatch::WallClock clock) { calendar.useWallClock (std::move (clock)); }
+
+    /** Reads the wall clock now, as the watch's timer does. */
+    void checkToday() { calendar.checkToday(); }
 
     //==============================================================================
     ContentMode getMode() const noexcept { return mode; }
     const Settings& getSettings() const noexcept { return settings; }
-    CalendarDate getAnchorMonth() const noexcept { return anchorMonth; }
+    CalendarDate getAnchorMonth() const noexcept { return calendar.navigation.anchorMonth(); }
+    CalendarDate getToday() const noexcept { return calendar.navigation.today(); }
+    /** The arrow keys move the selected day: the calendar, not the memo, takes the typing. */
+    bool isKeyboardOnCalendar() const noexcept { return keyboardOnCalendar; }
     std::optional<CalendarDate> getSelectedDate() const noexcept { return selectedDate; }
     bool isMemoOpen() const noexcept { return memoOpen; }
     /** A change of the memos has not reached the file yet (also after a failed save). */
@@ -119,6 +131,8 @@ public:
     bool keyPressed (const juce::KeyPress& key) override;
     void resized() override;
     void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void focusOfChildComponentChanged (FocusChangeType cause) override;
 
     //==============================================================================
     Actions actions;
@@ -134,30 +148,35 @@ private:
     juce::Image snapshot;
     float snapshotOpacity = 0.0f;
     float borderOpacity = 1.0f;
-    bool updatingControls = false;
     juce::ComponentDragger dragger;
     bool dragging = false;
+    WindowHeader header;
 
 public:
-    // The controls are reachable so that the owner's tests can drive them as a user would; only the
-    // content itself lays them out, colours them and wires their handlers.
-    juce::Label titleLabel;
-    HeaderIconButton closeButton { "Close", HeaderIcon::close };
-    HeaderIconButton pinButton { "Pin", HeaderIcon::pin };
-    HeaderIconButton settingsButton { "Settings", HeaderIcon::gear };
-    juce::TextButton previousButton { "<" };
-    juce::TextButton nextButton { ">" };
-    juce::Label rangeLabel;
-    juce::ToggleButton launchToggle { "Launch at startup" };
-    juce::Label startupStatusLabel;
-    std::array<MonthGrid, 4> monthGrids;
+    // The controls are reachable so that the owner's tests can drive them as a user would; the
+    // header, the calendar view, the panel and the content itself lay them out and colour them.
+    juce::Label& titleLabel { header.titleLabel };
+    HeaderIconButton& closeButton { header.closeButton };
+    HeaderIconButton& pinButton { header.pinButton };
+    HeaderIconButton& settingsButton { header.settingsButton };
+
+private:
+    CalendarView calendar;
+
+public:
+    juce::TextButton& previousButton { calendar.previousButton };
+    juce::TextButton& nextButton { calendar.nextButton };
+    juce::Label& rangeLabel { calendar.rangeLabel };
+    juce::ToggleButton& launchToggle { calendar.launchToggle };
+    juce::Label& startupStatusLabel { calendar.startupStatusLabel };
+    std::array<MonthGrid, 4>& monthGrids { calendar.monthGrids };
     juce::Label memoTitleLabel;
     juce::Label memoStatusLabel;
     juce::TextEditor memoEditor;
 
 private:
     MemoStore memoStore;
-    CalendarDate anchorMonth { 1970, 1, 1 };
+    bool keyboardOnCalendar = false;
     std::optional<CalendarDate> selectedDate;
     bool memoOpen = false;
     bool suppressTextChange = false;
@@ -165,21 +184,25 @@ private:
     int memoFileReadsShown = 0;
     MemoSaveSchedule saveSchedule;
 
+    SettingsPanel panel;
+
 public:
-    juce::Label settingsTitleLabel;
-    juce::Slider ghostScaleSlider;
-    juce::Slider borderWidthSlider;
-    juce::Slider labelFontSizeSlider;
-    juce::ToggleButton borderToggle { "Border" };
-    juce::ToggleButton labelToggle { "Label" };
-    juce::ToggleButton animationToggle { "Animation" };
-    juce::ToggleButton darkThemeToggle { "Dark theme" };
-    juce::TextButton borderColourButton { "Border Color" };
-    juce::TextButton resetButton { "Reset Baseline" };
-    juce::Label timingLabel;
-    juce::Label paletteTitleLabel;
-    juce::TextButton backButton { "Back" };
-    std::array<juce::TextButton, 12> colourButtons;
+    juce::Label& settingsTitleLabel { panel.settingsTitleLabel };
+    juce::Slider& ghostScaleSlider { panel.ghostScaleSlider };
+    juce::Slider& borderWidthSlider { panel.borderWidthSlider };
+    juce::Slider& labelFontSizeSlider { panel.labelFontSizeSlider };
+    juce::ToggleButton& borderToggle { panel.borderToggle };
+    juce::ToggleButton& labelToggle { panel.labelToggle };
+    juce::ToggleButton& animationToggle { panel.animationToggle };
+    juce::ToggleButton& darkThemeToggle { panel.darkThemeToggle };
+    juce::ToggleButton& weekFromSundayToggle { panel.weekFromSundayToggle };
+    juce::ToggleButton& weekFromMondayToggle { panel.weekFromMondayToggle };
+    juce::TextButton& borderColourButton { panel.borderColourButton };
+    juce::TextButton& resetButton { panel.resetButton };
+    juce::Label& timingLabel { panel.timingLabel };
+    juce::Label& paletteTitleLabel { panel.paletteTitleLabel };
+    juce::TextButton& backButton { panel.backButton };
+    std::array<juce::TextButton, 12>& colourButtons { panel.colourButtons };
 
 private:
     void timerCallback() override;
@@ -189,27 +212,18 @@ private:
     void styleLabels();
     void setFixedTexts();
     void configureMemoEditor();
-    void configurePanelControls();
     void wireHandlers();
 
     // Modes and presentation
-    void pushSettingsIntoControls();
     void applyTheme();
-    void updateHeader();
-    void setSettingsControlsVisible (bool visible);
-    void setPaletteControlsVisible (bool visible);
     void paintFrame (juce::Graphics& g);
-    void paintSliderCaptions (juce::Graphics& g);
     void paintPresentation (juce::Graphics& g);
 
     // Layout
-    void layoutHeader();
     void layoutCalendarView();
-    void layoutPanels();
 
     // Handlers
     void settingsButtonClicked();
-    void launchToggleClicked();
     void memoTextChanged();
     void takeUnreportedEdit();
     void showMemoInEditor (const juce::String& text);
@@ -217,14 +231,12 @@ private:
     void showMemosReadAgain();
     void scheduleMemoSave();
     double memoNow() const;
-    void settingsControlChanged();
-    void borderToggled();
-    void labelToggled();
-    void resetToBaseline();
-    void paletteColourChosen (std::size_t index);
-    void stepMonth (int delta);
+    void openDay (CalendarDate date, bool focusMemo);
+    bool calendarKeyPressed (const juce::KeyPress& key);
+    void giveKeyboardToMemo();
+    void giveKeyboardToCalendar();
+    void showKeyboardFocus();
     void startWindowDrag (const juce::MouseEvent& e);
-    bool pressStartsHeaderDrag (juce::Point<int> localPoint) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VORLIXContent)
 };

@@ -23,6 +23,7 @@ Settings Settings::normalised() const
     s.labelFontSize = limited (s.labelFontSize, 8.0, 28.0, defaults.labelFontSize);
     s.colorSaturation = 1.0;
     s.colorBrightness = 1.0;
+    s.firstDayOfWeek = s.firstDayOfWeek == 1 ? 1 : 0;
 
     // A ghost must always show at least its border or its label, or it could never be found again.
     if (! s.borderEnabled && ! s.labelEnabled)

@@ -19,6 +19,8 @@ struct Settings
     bool pinned = false;
     bool darkTheme = true;
     juce::Colour baseColour { 0xE659C7FFu };
+    /** The weekday in the first column of the month grids: 0 for Sunday, 1 for Monday. */
+    int firstDayOfWeek = 0;
 
     /** A copy with the ranges enforced and at least one of border and label switched on. */
     Settings normalised() const;

@@ -82,6 +82,15 @@ juce::Colour baseColourFrom (const juce::var& settings)
     return juce::Colour (colourFromText (text));
 }
 
+// The week starts on Sunday unless the file names Monday; other weekdays are not offered.
+int firstDayOfWeekFrom (const juce::var& settings)
+{
+    if (! settings.isObject())
+        return 0;
+    const auto& member = settings["firstDayOfWeek"];
+    return member.isString() && member.toString().trim().equalsIgnoreCase ("monday") ? 1 : 0;
+}
+
 Settings settingsFromVar (const juce::var& s)
 {
     const Settings defaults;
@@ -97,6 +106,7 @@ Settings settingsFromVar (const juce::var& s)
     result.pinned = boolProperty (s, "pinned", defaults.pinned);
     result.darkTheme = boolProperty (s, "darkTheme", defaults.darkTheme);
     result.baseColour = baseColourFrom (s);
+    result.firstDayOfWeek = firstDayOfWeekFrom (s);
     return result;
 }
 
@@ -113,6 +123,7 @@ juce::var settingsToVar (const Settings& s)
     object->setProperty ("animationEnabled", s.animationEnabled);
     object->setProperty ("pinned", s.pinned);
     object->setProperty ("darkTheme", s.darkTheme);
+    object->setProperty ("firstDayOfWeek", s.firstDayOfWeek == 1 ? "monday" : "sunday");
     object->setProperty ("baseColour", juce::String::toHexString ((juce::int64) s.baseColour.getARGB()));
     return juce::var (object);
 }

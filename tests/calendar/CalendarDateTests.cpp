@@ -345,3 +345,73 @@ TEST_F (ForeignLocaleTest, LongDateTextIsEnglishUnderAGermanThreadLocaleAndLeave
 
 } // namespace
 } // namespace VORLIX
+
+namespace VORLIX
+{
+namespace
+{
+TEST (CalendarDateArithmetic, AddDaysCrossesMonthYearAndLeapDayEdges)
+{
+    struct Case { CalendarDate from; int days; CalendarDate expected; };
+    const Case cases[] = {
+        { { 2026, 3, 15 }, 0, { 2026, 3, 15 } },     { { 2026, 1, 31 }, 1, { 2026, 2, 1 } },
+        { { 2026, 3, 1 }, -1, { 2026, 2, 28 } },     { { 2024, 3, 1 }, -1, { 2024, 2, 29 } },
+        { { 2024, 2, 28 }, 1, { 2024, 2, 29 } },     { { 2100, 2, 28 }, 1, { 2100, 3, 1 } },
+        { { 2000, 2, 28 }, 1, { 2000, 2, 29 } },     { { 2026, 12, 31 }, 1, { 2027, 1, 1 } },
+        { { 2027, 1, 3 }, -7, { 2026, 12, 27 } },    { { 2026, 12, 28 }, 7, { 2027, 1, 4 } },
+        { { 1970, 1, 1 }, -1, { 1969, 12, 31 } },    { { 2026, 1, 1 }, 365, { 2027, 1, 1 } },
+        { { 2024, 1, 1 }, 366, { 2025, 1, 1 } },     { { 1, 1, 1 }, -1, { 0, 12, 31 } },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (dateKey (addDays (c.from, c.days)), dateKey (c.expected)) << dateKey (c.from) << " + " << c.days;
+}
+
+TEST (CalendarDateArithmetic, WeekdayOfAgreesWithTheCLibraryForEveryFirstOfTheMonth)
+{
+    for (int year = 1900; year <= 2100; ++year)
+        for (int month = 1; month <= 12; ++month)
+            ASSERT_EQ (weekdayOf ({ year, month, 1 }), firstWeekdayOfMonth (year, month)) << year << "/" << month;
+
+    EXPECT_EQ (weekdayOf ({ 1969, 12, 31 }), 3);
+    EXPECT_EQ (weekdayOf ({ 2026, 12, 13 }), 0);
+}
+
+TEST (CalendarDateArithmetic, MonthsBetweenCountsWholeMonthsAcrossYears)
+{
+    EXPECT_EQ (monthsBetween ({ 2026, 3, 31 }, { 2026, 3, 1 }), 0);
+    EXPECT_EQ (monthsBetween ({ 2026, 12, 1 }, { 2027, 1, 31 }), 1);
+    EXPECT_EQ (monthsBetween ({ 2027, 1, 1 }, { 2026, 11, 30 }), -2);
+    EXPECT_EQ (dateKey (firstOfMonth ({ 2026, 7, 19 })), "2026-07-01");
+}
+
+TEST_F (LocalTimeTest, EachLocalDayStartsWhereTheDayBeforeEndsInEveryZone)
+{
+    for (const auto* tz : timeZones)
+    {
+        useTimeZone (tz);
+        for (CalendarDate date { 2026, 1, 1 }; date.year == 2026; date = addDays (date, 1))
+        {
+            const auto start = localStartOfNextDay (date);
+            ASSERT_EQ (dateKey (localDateAt (start)), dateKey (addDays (date, 1))) << tz << " " << dateKey (date);
+            ASSERT_EQ (dateKey (localDateAt (start - 1)), dateKey (date)) << tz << " " << dateKey (date);
+        }
+    }
+}
+
+TEST_F (LocalTimeTest, DaysOfADaylightSavingChangeAreAnHourShorterOrLonger)
+{
+    constexpr juce::int64 hour = 3600 * 1000;
+    useTimeZone ("EST5EDT,M3.2.0,M11.1.0");
+    const auto length = [] (CalendarDate d) { return localStartOfNextDay (d) - localStartOfNextDay (addDays (d, -1)); };
+    EXPECT_EQ (length ({ 2026, 3, 8 }), 23 * hour);
+    EXPECT_EQ (length ({ 2026, 11, 1 }), 25 * hour);
+    EXPECT_EQ (length ({ 2026, 6, 1 }), 24 * hour);
+    // 2026-03-09 00:00 EDT is 04:00 UTC.
+    EXPECT_EQ (localStartOfNextDay ({ 2026, 3, 8 }), juce::Time (2026, 2, 9, 4, 0, 0, 0, false).toMilliseconds());
+
+    useTimeZone ("MID3MDT,M3.2.0/0,M11.1.0/0");
+    // Midnight is skipped: the 8th of March begins at 01:00 daylight time, 03:00 UTC.
+    EXPECT_EQ (localStartOfNextDay ({ 2026, 3, 7 }), juce::Time (2026, 2, 8, 3, 0, 0, 0, false).toMilliseconds());
+}
+} // namespace
+} // namespace VORLIX

@@ -133,6 +133,25 @@ TEST_P (ContentScreenshotTest, TransitionFrame)
     EXPECT_TRUE (pixelNear (image, 400, 3, desktop.interpolatedWith (panel, 0.6f), 4));
 }
 
+TEST_P (ContentScreenshotTest, CalendarWithAWeekFromMondayAndTheKeyboardsPlace)
+{
+    settings.firstDayOfWeek = 1;
+    content.setMode (ContentMode::application, settings);
+    const auto anchor = content.getAnchorMonth();
+    const CalendarDate day { anchor.year, anchor.month, 17 };
+    content.selectDate (day);
+    // The ring follows the keyboard focus, which an image drawn off screen never has.
+    for (auto& grid : content.monthGrids)
+        grid.keyboardFocusShown = true;
+    const auto image = render (content);
+    ASSERT_TRUE (savePng (image, "calendar-week-from-monday-" + theme));
+
+    const auto& grid = content.monthGrids[1];
+    const auto cell = grid.dayCell (17) + grid.getPosition();
+    EXPECT_TRUE (pixelNear (image, cell.getX(), cell.getCentreY(), juce::Colour (dark ? 0xFFFFFFFFu : 0xFF20242Au), 8))
+        << "the keyboard's ring";
+}
+
 INSTANTIATE_TEST_SUITE_P (Themes, ContentScreenshotTest, testing::Bool(), [] (const auto& info) {
     return std::string (info.param ? "Dark" : "Light");
 });

@@ -363,3 +363,106 @@ TEST (MonthGridTest, CaptionAndWeekdayNamesAreRendered)
 
 } // namespace
 } // namespace VORLIX
+
+namespace VORLIX
+{
+namespace
+{
+TEST (MonthGridWeekStart, MondayMovesEveryDayOneColumnLeftAndSundayToTheEnd)
+{
+    struct Case { int day; juce::Rectangle<int> cell; };
+    const Case cases[] = {
+        { 1, { 471, 92, 77, 49 } },   // Sunday 1 March 2026: the last column of the first row
+        { 2, { 12, 141, 77, 50 } },   // Monday: the first column of the second row
+        { 31, { 89, 339, 76, 49 } },  // Tuesday: the second column of the sixth row
+    };
+    MonthGrid grid;
+    grid.setSize (560, 400);
+    grid.year = 2026;
+    grid.month = 3;
+    grid.firstDayOfWeek = 1;
+    for (const auto& c : cases)
+        EXPECT_EQ (grid.dayCell (c.day), c.cell) << c.day;
+
+    const juce::StringArray sunday { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    const juce::StringArray monday { "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun" };
+    for (int column = 0; column < 7; ++column)
+    {
+        EXPECT_EQ (grid.weekdayNameOverColumn (column), monday[column]);
+        grid.firstDayOfWeek = 0;
+        EXPECT_EQ (grid.weekdayNameOverColumn (column), sunday[column]);
+        grid.firstDayOfWeek = 1;
+    }
+
+    // Through the whole year the first column holds Mondays and the last Sundays only.
+    for (int month = 1; month <= 12; ++month)
+    {
+        grid.month = month;
+        for (int d = 1; d <= daysInMonth (2026, month); ++d)
+        {
+            const int x = grid.dayCell (d).getX();
+            const int weekday = weekdayOf ({ 2026, month, d });
+            EXPECT_EQ (x == 12, weekday == 1) << month << "/" << d;
+            EXPECT_EQ (x == 471, weekday == 0) << month << "/" << d;
+        }
+    }
+}
+
+TEST (MonthGridWeekStart, TheHeaderDrawsSundayOverTheLastColumn)
+{
+    MonthGrid sundayFirst, mondayFirst;
+    for (auto* grid : { &sundayFirst, &mondayFirst })
+    {
+        grid->setSize (560, 400);
+        grid->year = 2026;
+        grid->month = 3;
+    }
+    mondayFirst.firstDayOfWeek = 1;
+    const auto a = render (sundayFirst);
+    const auto b = render (mondayFirst);
+
+    // The columns' boxes are 77 pixels wide at x 12 and 471: "Sun" must be drawn alike in both.
+    int differing = 0, inked = 0;
+    for (int y = 55; y < 92; ++y)
+        for (int x = 0; x < 77; ++x)
+        {
+            differing += a.getPixelAt (12 + x, y) != b.getPixelAt (471 + x, y) ? 1 : 0;
+            inked += a.getPixelAt (12 + x, y) != darkCard ? 1 : 0;
+        }
+    EXPECT_GT (inked, 20);
+    EXPECT_EQ (differing, 0);
+}
+
+TEST (MonthGridFocus, TheKeyboardsPlaceIsRingedInTheTextColourInBothThemes)
+{
+    for (const bool dark : { true, false })
+    {
+        MonthGrid grid;
+        grid.setSize (560, 400);
+        grid.year = 2031;
+        grid.month = 5;
+        grid.today = { 2031, 5, 20 };
+        grid.darkTheme = dark;
+        grid.accentColour = accent;
+        grid.selectedDate = CalendarDate { 2031, 5, 14 };
+        const auto card = dark ? darkCard : lightCard;
+        const auto ring = juce::Colour (dark ? 0xFFFFFFFFu : 0xFF20242Au);
+        const auto cell = grid.dayCell (14);
+
+        const auto without = render (grid);
+        EXPECT_TRUE (pixelNear (without, cell.getX() + 1, cell.getCentreY(), card));
+
+        grid.keyboardFocusShown = true;
+        const auto with = render (grid);
+        EXPECT_TRUE (pixelNear (with, cell.getX() + 1, cell.getCentreY(), ring, 8));
+        EXPECT_TRUE (pixelNear (with, cell.getCentreX(), cell.getBottom() - 2, ring, 8));
+        const auto other = grid.dayCell (15);
+        EXPECT_TRUE (pixelNear (with, other.getX() + 1, other.getCentreY(), card)) << "only the selected day";
+
+        // Today's frame comes from the grid's today, not from the clock.
+        const auto todayBox = inner (grid, 20);
+        EXPECT_TRUE (pixelNear (with, todayBox.getX(), todayBox.getCentreY(), composite (card, accent.withAlpha (static_cast<juce::uint8> (0xE6))), 8));
+    }
+}
+} // namespace
+} // namespace VORLIX

@@ -235,7 +235,8 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
         for (auto* s : std::initializer_list<juce::Component*> { &content.settingsTitleLabel, &content.ghostScaleSlider, &content.borderWidthSlider,
                                                                  &content.labelFontSizeSlider, &content.borderToggle, &content.labelToggle,
                                                                  &content.animationToggle, &content.darkThemeToggle, &content.borderColourButton,
-                                                                 &content.resetButton, &content.timingLabel })
+                                                                 &content.resetButton, &content.timingLabel, &content.weekFromSundayToggle,
+                                                                 &content.weekFromMondayToggle })
             EXPECT_EQ (s->isVisible(), c.settingsPanel) << mode;
         for (auto* p : std::initializer_list<juce::Component*> { &content.paletteTitleLabel, &content.backButton, &content.colourButtons[0],
                                                                  &content.colourButtons[11] })

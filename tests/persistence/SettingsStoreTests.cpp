@@ -18,7 +18,7 @@ const std::string defaultDocument =
     R"({"schemaVersion": 1, "timingProfile": "K2T-production-2026-08-05", )"
     R"("settings": {"ghostScale": 0.5, "borderWidth": 2.0, "borderEnabled": true, "labelEnabled": true, )"
     R"("labelFontSize": 12.0, "colorSaturation": 1.0, "colorBrightness": 1.0, "animationEnabled": true, )"
-    R"("pinned": false, "darkTheme": true, "baseColour": "e659c7ff"}, )"
+    R"("pinned": false, "darkTheme": true, "firstDayOfWeek": "sunday", "baseColour": "e659c7ff"}, )"
     R"("visible": {"valid": false, "bounds": {"x": 0, "y": 0, "width": 0, "height": 0}, )"
     R"("displayBounds": {"x": 0, "y": 0, "width": 0, "height": 0}, "displayScale": 1.0}, )"
     R"("ghost": {"valid": false, "bounds": {"x": 0, "y": 0, "width": 0, "height": 0}, )"
@@ -46,6 +46,7 @@ std::string describe (const PersistentState& state)
         "colorBrightness=" + juce::String (s.colorBrightness, 6), "animationEnabled=" + juce::String ((int) s.animationEnabled),
         "pinned=" + juce::String ((int) s.pinned), "darkTheme=" + juce::String ((int) s.darkTheme),
         "baseColour=" + juce::String::toHexString ((juce::int64) s.baseColour.getARGB()),
+        "firstDayOfWeek=" + juce::String (s.firstDayOfWeek),
         "visible: " + describe (state.visible), "ghost: " + describe (state.ghost)
     };
     return parts.joinIntoString ("\n").toStdString();
@@ -89,6 +90,7 @@ TEST_F (SettingsStoreFile, WritesEveryFieldInItsPlace)
     state.settings.pinned = true;
     state.settings.darkTheme = false;
     state.settings.baseColour = juce::Colour (0x00ff0000u);
+    state.settings.firstDayOfWeek = 1;
     state.visible = { { -1200, 40, 640, 700 }, { -1920, 0, 1920, 1080 }, 1.5, true };
     state.ghost = { { 10, 20, 320, 350 }, { 0, 0, 2560, 1440 }, 2.0, true };
 
@@ -96,7 +98,7 @@ TEST_F (SettingsStoreFile, WritesEveryFieldInItsPlace)
                R"({"schemaVersion": 1, "timingProfile": "K2T-production-2026-08-05", )"
                R"("settings": {"ghostScale": 0.25, "borderWidth": 3.5, "borderEnabled": false, "labelEnabled": true, )"
                R"("labelFontSize": 20.0, "colorSaturation": 1.0, "colorBrightness": 1.0, "animationEnabled": false, )"
-               R"("pinned": true, "darkTheme": false, "baseColour": "ff0000"}, )"
+               R"("pinned": true, "darkTheme": false, "firstDayOfWeek": "monday", "baseColour": "ff0000"}, )"
                R"("visible": {"valid": true, "bounds": {"x": -1200, "y": 40, "width": 640, "height": 700}, )"
                R"("displayBounds": {"x": -1920, "y": 0, "width": 1920, "height": 1080}, "displayScale": 1.5}, )"
                R"("ghost": {"valid": true, "bounds": {"x": 10, "y": 20, "width": 320, "height": 350}, )"
@@ -227,6 +229,11 @@ INSTANTIATE_TEST_SUITE_P (
         ReadCase { "colour as object", withSettings (R"("baseColour": {"a": 1})"), {} },
         ReadCase { "colour as array", withSettings (R"("baseColour": ["ff"])"), {} },
         ReadCase { "colour alpha kept", withSettings (R"("baseColour": "0059c7ff")"), [] (auto& s) { s.settings.baseColour = juce::Colour (0x0059C7FFu); } },
+        ReadCase { "week from Monday", withSettings (R"("firstDayOfWeek": "monday")"), [] (auto& s) { s.settings.firstDayOfWeek = 1; } },
+        ReadCase { "week from Sunday", withSettings (R"("firstDayOfWeek": "sunday")"), {} },
+        ReadCase { "week from another day", withSettings (R"("firstDayOfWeek": "saturday")"), {} },
+        ReadCase { "week day in capitals", withSettings (R"("firstDayOfWeek": " Monday")"), [] (auto& s) { s.settings.firstDayOfWeek = 1; } },
+        ReadCase { "week day as number", withSettings (R"("firstDayOfWeek": 1)"), {} },
         ReadCase { "unknown members ignored", R"({"schemaVersion": "x", "timingProfile": 3, "extra": [1], "settings": {"other": 1, "pinned": true}})",
                    [] (auto& s) { s.settings.pinned = true; } },
         ReadCase { "valid with zero width", withVisible (R"("valid": true, "bounds": {"x": 1, "y": 2, "width": 0, "height": 50})"),

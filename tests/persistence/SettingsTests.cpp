@@ -21,7 +21,7 @@ bool sameSettings (const Settings& a, const Settings& b)
            && a.labelEnabled == b.labelEnabled && a.labelFontSize == b.labelFontSize
            && a.colorSaturation == b.colorSaturation && a.colorBrightness == b.colorBrightness
            && a.animationEnabled == b.animationEnabled && a.pinned == b.pinned && a.darkTheme == b.darkTheme
-           && a.baseColour == b.baseColour;
+           && a.baseColour == b.baseColour && a.firstDayOfWeek == b.firstDayOfWeek;
 }
 
 TEST (Settings, NormalisationKeepsEveryValueInItsRangeAndOneOfBorderAndLabelOn)
@@ -50,6 +50,9 @@ TEST (Settings, NormalisationKeepsEveryValueInItsRangeAndOneOfBorderAndLabelOn)
           [] (Settings& s) { s.borderEnabled = false; } },
         { "transparent colour stays", [] (Settings& s) { s.baseColour = juce::Colour (0x0012345u); },
           [] (Settings& s) { s.baseColour = juce::Colour (0x0012345u); } },
+        { "week from Monday stays", [] (Settings& s) { s.firstDayOfWeek = 1; }, [] (Settings& s) { s.firstDayOfWeek = 1; } },
+        { "week from another day starts on Sunday", [] (Settings& s) { s.firstDayOfWeek = 6; }, [] (Settings&) {} },
+        { "week from a negative day starts on Sunday", [] (Settings& s) { s.firstDayOfWeek = -1; }, [] (Settings&) {} },
         { "other fields untouched",
           [] (Settings& s) { s.pinned = true; s.darkTheme = false; s.animationEnabled = false; },
           [] (Settings& s) { s.pinned = true; s.darkTheme = false; s.animationEnabled = false; } },

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace VORLIX::calendartest
+{
+
+/** Switches the process's time zone for as long as it lives and puts the previous one back. */
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone (const char* zone)
+    {
+        if (const char* tz = std::getenv ("TZ"))
+        {
+            previous = tz;
+            hadZone = true;
+        }
+        use (zone);
+    }
+
+    ~ScopedTimeZone()
+    {
+        if (hadZone)
+            setenv ("TZ", previous.c_str(), 1);
+        else
+            unsetenv ("TZ");
+        tzset();
+    }
+
+    /** Switches again; the destructor still restores the zone from before the first switch. */
+    static void use (const char* zone)
+    {
+        setenv ("TZ", zone, 1);
+        tzset();
+    }
+
+    ScopedTimeZone (const ScopedTimeZone&) = delete;
+    ScopedTimeZone& operator= (const ScopedTimeZone&) = delete;
+
+private:
+    std::string previous;
+    bool hadZone = false;
+};
+
+} // namespace VORLIX::calendartest
