@@ -637,7 +637,8 @@ void VORLIXContent::giveKeyboardToCalendar()
     // Everything typed so far is saved now, as when another day is chosen.
     flushPendingSave();
     keyboardOnCalendar = true;
-    grabKeyboardFocus();
+    if (isShowing())
+        grabKeyboardFocus();
     showKeyboardFocus();
 }
 
