@@ -51,9 +51,10 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
     engine->start();
     hints.apply (getPeer(), identity);
     watch.follow (getPeer());
+    waylandSession = isWaylandSession();
     reportSessionLimits();
     setVisible (true);
-    readBack.startTimer (readBackDelayMs);
+    scheduleReadBack();
     updateShapes();
 }
 
@@ -172,7 +173,7 @@ void MainWindow::reportBoundsChange()
             const juce::ScopedValueSetter<bool> quiet (changingResizability, true);
             setBounds (*requestedBounds);
         }
-        readBack.startTimer (readBackDelayMs);
+        scheduleReadBack();
         return;
     }
     engine->windowBoundsChanged();
@@ -250,8 +251,7 @@ void MainWindow::setWindowBounds (juce::Rectangle<int> bounds)
     requestedBounds = bounds;
     requestedBoundsReasserted = false;
     setBounds (bounds);
-    // Some window managers (Wayland compositors through XWayland) ignore a request without a word.
-    readBack.startTimer (readBackDelayMs);
+    scheduleReadBack();
 }
 
 juce::Image MainWindow::captureWindowSnapshot()
@@ -332,8 +332,19 @@ void MainWindow::pointerLeftWindow()
         engine->pointerLeft();
 }
 
+void MainWindow::scheduleReadBack()
+{
+    // Wayland compositors ignore a request without a word; X11 window managers answer every one,
+    // and the framework follows their answers by itself.
+    if (waylandSession)
+        readBack.startTimer (readBackDelayMs);
+}
+
 void MainWindow::adoptActualBounds()
 {
+    // A round trip on the framework's connection first, so that its last requests have reached
+    // the server before ours asks where the window is.
+    juce::ignoreUnused (juce::Desktop::getInstance().getMousePosition());
     const auto physical = watch.actualBounds();
     if (physical.isEmpty() || getPeer() == nullptr || userMoving)
         return;
@@ -387,13 +398,21 @@ void MainWindow::updateShapes()
     shape.apply (getPeer(), input, std::move (bounding), physicalScale());
 }
 
+bool MainWindow::isWaylandSession() const
+{
+#if JUCE_MAC
+    return false;
+#else
+    const auto sessionType = juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {});
+    return watch.serverIsXWayland() || sessionType.equalsIgnoreCase ("wayland")
+           || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
+#endif
+}
+
 void MainWindow::reportSessionLimits() const
 {
 #if ! JUCE_MAC
-    const auto sessionType = juce::SystemStats::getEnvironmentVariable ("XDG_SESSION_TYPE", {});
-    const bool wayland = watch.serverIsXWayland() || sessionType.equalsIgnoreCase ("wayland")
-                         || juce::SystemStats::getEnvironmentVariable ("WAYLAND_DISPLAY", {}).isNotEmpty();
-    if (wayland)
+    if (waylandSession)
         std::fprintf (stderr, "%s: a Wayland session, through XWayland: the compositor decides where the window goes and "
                               "whether it stays on top; clicks through a ghost reach X11 windows only.\n",
                       identity.displayName.toRawUTF8());

@@ -84,6 +84,8 @@ private:
     double physicalScale() const;
     /** Says once, on the error stream, what a Wayland session does not let the window do. */
     void reportSessionLimits() const;
+    bool isWaylandSession() const;
+    void scheduleReadBack();
     void reportBoundsChange();
     void setUserMoving (bool moving);
     void pointerLeftWindow();
@@ -119,6 +121,7 @@ private:
         void timerCallback() override { stopTimer(); if (due) due(); }
     };
     ReadBack readBack;
+    bool waylandSession = false;
     bool changingResizability = false; // the engine's own request, not a move or resize by the user
     bool userMoving = false;           // a drag of the header or the resize corner is under way
     /** Where the engine last placed the window; a different place reported outside a user's drag is

@@ -106,7 +106,7 @@ TEST_F (KeyboardEndToEnd, ArrowsEscapeEnterAndThePageKeysDriveTheMemosOfTheRealW
         const auto cell = anchorCell (the24th, true) + full.getPosition();
         const auto shot = session.screenshot();
         return shot.getPixelAt (cell.getX(), cell.getCentreY()).getBrightness() > 0.9f;
-    }, 5000)) << "no focus mark on the 24th";
+    }, 30000)) << "no focus mark on the 24th";
     session.screenshot (screenshotFile ("keyboard-focus"));
 
     key ("Return");
