@@ -3,6 +3,7 @@
 #include "persistence/AtomicFile.h"
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
+#include "persistence/MemoMerge.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,13 +55,9 @@ MemoStore::MemoStore (juce::File memoFile, juce::int64 fileSizeLimit)
 {
 }
 
-void MemoStore::load()
+MemoStore::FileContent MemoStore::readFile() const
 {
-    memos.clear();
-    editedSinceLoad.clear();
-    fileCondition = FileCondition::replaceable;
-    ++fileReadCount;
-
+    FileContent content;
     JsonReader::Options options;
     options.fileSizeLimit = sizeLimit;
     const auto read = JsonReader::readFile (file, options);
@@ -69,13 +66,13 @@ void MemoStore::load()
         case JsonReader::FileState::missing:
         case JsonReader::FileState::empty:      // nothing in it to keep
         case JsonReader::FileState::notAFile:   // a folder in the way is the user's: saves fail until it goes
-            return;
+            return content;
         case JsonReader::FileState::unreadable: // too large, or the reading failed: the content may be fine
-            fileCondition = FileCondition::untouchable;
-            return;
+            content.condition = FileCondition::untouchable;
+            return content;
         case JsonReader::FileState::malformed:
-            fileCondition = FileCondition::unusable;
-            return;
+            content.condition = FileCondition::unusable;
+            return content;
         case JsonReader::FileState::parsed:
             break;
     }
@@ -83,12 +80,13 @@ void MemoStore::load()
     const auto* array = read.value["memos"].getArray();
     if (! read.value.isObject() || array == nullptr)
     {
-        fileCondition = FileCondition::unusable;
-        return;
+        content.condition = FileCondition::unusable;
+        return content;
     }
 
+    content.holdsMemos = true;
     if (read.replacedText)
-        fileCondition = FileCondition::invalidText;
+        content.condition = FileCondition::invalidText;
 
     for (const auto& element : *array)
     {
@@ -97,8 +95,63 @@ void MemoStore::load()
         const auto text = JsonReader::textOf (element["text"]);
         if (isBlank (text))
             continue;
-        memos[JsonReader::textOf (element["date"])] = text;
+        content.memos[JsonReader::textOf (element["date"])] = text;
     }
+    return content;
+}
+
+void MemoStore::load()
+{
+    editedSinceLoad.clear();
+    ++fileReadCount;
+
+    // The stamp is taken before the reading, so that a change made while it reads is noticed later.
+    lastSyncedStamp = FileStamp::of (file);
+    auto content = readFile();
+    fileCondition = content.condition;
+    memos = std::move (content.memos);
+    lastSynced = memos;
+}
+
+MemoStore::Reading MemoStore::mergeOutsideChange()
+{
+    const auto stamp = FileStamp::of (file);
+    if (stamp == lastSyncedStamp)
+        return Reading::current;
+
+    auto theirs = readFile();
+    if (theirs.condition == FileCondition::untouchable)
+        return Reading::impossible;   // tried again at the next save or change
+
+    lastSyncedStamp = stamp;
+    if (! theirs.holdsMemos)
+    {
+        // A file that went or was emptied holds no memos to merge; one that is no memo document
+        // is set aside by the next save.
+        if (theirs.condition == FileCondition::unusable)
+            fileCondition = FileCondition::unusable;
+        return Reading::current;
+    }
+
+    fileCondition = theirs.condition;
+    auto merged = MemoMerge::merge (lastSynced, memos, theirs.memos);
+    lastSynced = std::move (theirs.memos);
+    if (merged != memos)
+    {
+        memos = std::move (merged);
+        ++fileReadCount;
+    }
+    return Reading::current;
+}
+
+bool MemoStore::takeInOutsideChange()
+{
+    const auto readsBefore = fileReadCount;
+    if (fileCondition == FileCondition::untouchable)
+        readAgainBeneathEdits();
+    else
+        mergeOutsideChange();
+    return fileReadCount != readsBefore;
 }
 
 bool MemoStore::keepFileAside()
@@ -124,11 +177,13 @@ bool MemoStore::keepFileAside()
 
 bool MemoStore::readAgainBeneathEdits()
 {
-    MemoStore fresh (file, sizeLimit);
-    fresh.load();
-    if (fresh.refusesToSave())
+    const auto stamp = FileStamp::of (file);
+    auto fresh = readFile();
+    if (fresh.condition == FileCondition::untouchable)
         return false;
 
+    lastSynced = fresh.memos;
+    lastSyncedStamp = stamp;
     for (const auto& key : editedSinceLoad)
     {
         if (const auto mine = memos.find (key); mine != memos.end())
@@ -137,7 +192,7 @@ bool MemoStore::readAgainBeneathEdits()
             fresh.memos.erase (key);
     }
     memos = std::move (fresh.memos);
-    fileCondition = fresh.fileCondition;
+    fileCondition = fresh.condition;
     ++fileReadCount;
     return true;
 }
@@ -147,6 +202,10 @@ bool MemoStore::save()
     // The reason the file could not be read may have passed (no file handle left, a permission
     // put right): its memos must be in the store before the store may replace it.
     if (fileCondition == FileCondition::untouchable && ! readAgainBeneathEdits())
+        return false;
+    // Whatever another writer put in the file since it was last read or written is merged in, or
+    // the save would write over it.
+    if (mergeOutsideChange() == Reading::impossible)
         return false;
 
     juce::Array<juce::var> list;
@@ -170,7 +229,12 @@ bool MemoStore::save()
     if (! keepFileAside())
         return false;
 
-    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), text, AtomicFile::Durability::flushed);
+    if (! AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), text, AtomicFile::Durability::flushed))
+        return false;
+
+    lastSynced = memos;
+    lastSyncedStamp = FileStamp::of (file);
+    return true;
 }
 
 juce::String MemoStore::textFor (const CalendarDate& date) const
