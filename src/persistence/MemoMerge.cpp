@@ -31,13 +31,10 @@ std::optional<juce::String> mergeDay (const std::optional<juce::String>& base,
 }
 } // namespace
 
-// Plain text that nobody types by chance, and that reads for what it is in any editor.
-const juce::String MemoMerge::conflictMarker { "======== changed elsewhere at the same time ========" };
-
 juce::String MemoMerge::keepBoth (const juce::String& ours, const juce::String& theirs)
 {
     const auto separator = ours.endsWithChar ('\n') ? juce::String() : juce::String ("\n");
-    return ours + separator + conflictMarker + "\n" + theirs;
+    return ours + separator + juce::String (conflictMarker) + "\n" + theirs;
 }
 
 MemoMerge::Memos MemoMerge::merge (const Memos& base, const Memos& ours, const Memos& theirs)

@@ -19,8 +19,9 @@ class MemoMerge
 public:
     using Memos = std::map<juce::String, juce::String>;
 
-    /** The line put between our text and theirs for a day changed on both sides. */
-    static const juce::String conflictMarker;
+    /** The line put between our text and theirs for a day changed on both sides: plain text that
+        nobody types by chance and that reads for what it is in any editor. */
+    static constexpr const char* conflictMarker = "======== changed elsewhere at the same time ========";
 
     static Memos merge (const Memos& base, const Memos& ours, const Memos& theirs);
 

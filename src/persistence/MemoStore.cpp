@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,24 +107,41 @@ void MemoStore::load()
     ++fileReadCount;
 
     // The stamp is taken before the reading, so that a change made while it reads is noticed later.
-    lastSyncedStamp = FileStamp::of (file);
+    noteSynced (FileStamp::of (file));
     auto content = readFile();
     fileCondition = content.condition;
     memos = std::move (content.memos);
     lastSynced = memos;
 }
 
+void MemoStore::noteSynced (std::optional<FileStamp> stamp)
+{
+    lastSyncedStamp = stamp;
+    lastSyncedAtSeconds = (std::int64_t) std::time (nullptr);
+}
+
+bool MemoStore::mayHaveChanged (const std::optional<FileStamp>& stamp) const
+{
+    if (stamp != lastSyncedStamp)
+        return true;
+    // A file system keeps modification times coarser than the time between two writes (a tick of
+    // the kernel's clock, two seconds on some), so a rewrite in place to the same size right after
+    // ours can keep the whole stamp: while the file's time is that recent, only its content tells.
+    constexpr std::int64_t coarsestTimeSeconds = 2;
+    return stamp.has_value() && stamp->modifiedSeconds + coarsestTimeSeconds >= lastSyncedAtSeconds;
+}
+
 MemoStore::Reading MemoStore::mergeOutsideChange()
 {
     const auto stamp = FileStamp::of (file);
-    if (stamp == lastSyncedStamp)
+    if (! mayHaveChanged (stamp))
         return Reading::current;
 
     auto theirs = readFile();
     if (theirs.condition == FileCondition::untouchable)
         return Reading::impossible;   // tried again at the next save or change
 
-    lastSyncedStamp = stamp;
+    noteSynced (stamp);
     if (! theirs.holdsMemos)
     {
         // A file that went or was emptied holds no memos to merge; one that is no memo document
@@ -183,7 +201,7 @@ bool MemoStore::readAgainBeneathEdits()
         return false;
 
     lastSynced = fresh.memos;
-    lastSyncedStamp = stamp;
+    noteSynced (stamp);
     for (const auto& key : editedSinceLoad)
     {
         if (const auto mine = memos.find (key); mine != memos.end())
@@ -233,7 +251,7 @@ bool MemoStore::save()
         return false;
 
     lastSynced = memos;
-    lastSyncedStamp = FileStamp::of (file);
+    noteSynced (FileStamp::of (file));
     return true;
 }
 

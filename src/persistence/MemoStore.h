@@ -90,6 +90,8 @@ private:
     };
 
     FileContent readFile() const;
+    void noteSynced (std::optional<FileStamp> stamp);
+    bool mayHaveChanged (const std::optional<FileStamp>& stamp) const;
     Reading mergeOutsideChange();
     bool keepFileAside();
     bool readAgainBeneathEdits();
@@ -98,6 +100,7 @@ private:
     std::map<juce::String, juce::String> memos;
     std::map<juce::String, juce::String> lastSynced;  // the memos as last read from or written to the file
     std::optional<FileStamp> lastSyncedStamp;         // the file's stamp then
+    std::int64_t lastSyncedAtSeconds = 0;             // the wall clock then
     std::set<juce::String> editedSinceLoad;
     FileCondition fileCondition = FileCondition::replaceable;
     int fileReadCount = 0;
