@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace VORLIX
 {
@@ -108,15 +110,18 @@ TEST_F (MemoStoreOutsideChange, DeletionsOnEitherSideOfDaysTheOtherLeftAloneAreK
 
 TEST_F (MemoStoreOutsideChange, ARewriteInPlaceToTheSameSizeRightAfterASaveIsNoticed)
 {
-    // Same inode, same size, and a modification time that a coarse file-system clock may not
-    // have moved: only the content tells.
+    // Same inode, same size, and the modification time that a coarse file-system clock had not
+    // moved on from (put back here, so that the stamp is the same): only the content tells.
     auto here = loadedWith ({});
     here.setText ({ 2026, 4, 1 }, "aaaa");
     ASSERT_TRUE (here.save());
-    const auto written = test::contentsOf (memoFile);
-    auto rewritten = written;
+    struct stat saved {};
+    ASSERT_EQ (::stat (memoFile.getFullPathName().toRawUTF8(), &saved), 0);
+    auto rewritten = test::contentsOf (memoFile);
     rewritten.replace (rewritten.find ("aaaa"), 4, "bbbb");
     ASSERT_TRUE (test::putBytes (memoFile, rewritten));
+    const timespec times[2] { saved.st_atim, saved.st_mtim };
+    ASSERT_EQ (::utimensat (AT_FDCWD, memoFile.getFullPathName().toRawUTF8(), times, 0), 0);
 
     here.setText ({ 2026, 4, 2 }, "next");
     ASSERT_TRUE (here.save());
