@@ -141,12 +141,13 @@ MemoStore::Reading MemoStore::mergeOutsideChange()
     if (theirs.condition == FileCondition::untouchable)
         return Reading::impossible;   // tried again at the next save or change
 
+    const bool sameFile = stamp == lastSyncedStamp;
     noteSynced (stamp);
     if (! theirs.holdsMemos)
     {
-        // A file that went or was emptied holds no memos to merge; one that is no memo document
-        // is set aside by the next save.
-        if (theirs.condition == FileCondition::unusable)
+        // A file that went or was emptied holds no memos to merge; a new one that is no memo
+        // document is kept aside by the next save (once: the same file again was kept already).
+        if (theirs.condition == FileCondition::unusable && ! sameFile)
             fileCondition = FileCondition::unusable;
         return Reading::current;
     }
@@ -185,9 +186,9 @@ bool MemoStore::keepFileAside()
         return true;
     }
 
-    const bool kept = fileCondition == FileCondition::unusable
-                          ? renameUnlessTaken (file, unusedSetAsideName (file, {}))
-                          : keepCopyUnder (file, unusedSetAsideName (file, ".invalid-text"));
+    // A second name rather than a rename: a write that then fails leaves the file where it was.
+    const auto aside = unusedSetAsideName (file, fileCondition == FileCondition::unusable ? juce::String() : juce::String (".invalid-text"));
+    const bool kept = keepCopyUnder (file, aside);
     if (kept)
         fileCondition = FileCondition::replaceable;
     return kept;

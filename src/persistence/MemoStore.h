@@ -14,8 +14,9 @@ namespace VORLIX
 /** All memos of the calendar, ordered by date key, kept in one JSON file.
 
     The file is the user's own data, so a save never destroys what a load could not use:
-    - a file whose content is not a memo document is renamed aside ("memos.json.unreadable-<time>")
-      by the first save, so that whatever it held can still be rescued by hand;
+    - a file whose content is not a memo document is kept aside under a second name
+      ("memos.json.unreadable-<time>") by the first save, so that whatever it held can still be
+      rescued by hand;
     - a file that read as memos but held invalid text, which the next save would write back
       replaced, keeps a copy of its bytes aside ("memos.json.unreadable-<time>.invalid-text")
       before the first save;

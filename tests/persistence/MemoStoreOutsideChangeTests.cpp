@@ -169,6 +169,14 @@ TEST_F (MemoStoreOutsideChange, ANonDocumentWrittenMeanwhileIsKeptAsideAndOursWr
     auto here = loadedWith ({ { "2026-07-01", "mine" } });
     test::putBytes (memoFile, "half a docu");
     here.setText ({ 2026, 7, 2 }, "more");
+
+    // Saves that fail (a folder stands at the temporary file) leave the file in place and keep
+    // one copy aside, not one per retry.
+    ASSERT_TRUE (test::tmpSibling (memoFile).createDirectory());
+    EXPECT_FALSE (here.save());
+    EXPECT_FALSE (here.save());
+    EXPECT_EQ (test::contentsOf (memoFile), "half a docu");
+    ASSERT_TRUE (test::tmpSibling (memoFile).deleteRecursively());
     ASSERT_TRUE (here.save());
 
     EXPECT_EQ (inFile(), (Entries { { "2026-07-01", "mine" }, { "2026-07-02", "more" } }));
