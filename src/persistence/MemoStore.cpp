@@ -108,6 +108,7 @@ void MemoStore::load()
 
     // The stamp is taken before the reading, so that a change made while it reads is noticed later.
     noteSynced (FileStamp::of (file));
+    lastWritten.reset();
     auto content = readFile();
     fileCondition = content.condition;
     memos = std::move (content.memos);
@@ -134,7 +135,7 @@ bool MemoStore::mayHaveChanged (const std::optional<FileStamp>& stamp) const
 MemoStore::Reading MemoStore::mergeOutsideChange()
 {
     const auto stamp = FileStamp::of (file);
-    if (! mayHaveChanged (stamp))
+    if (! mayHaveChanged (stamp) || (stamp == lastSyncedStamp && stillHoldsWhatWasWritten (*stamp)))
         return Reading::current;
 
     auto theirs = readFile();
@@ -153,14 +154,26 @@ MemoStore::Reading MemoStore::mergeOutsideChange()
     }
 
     fileCondition = theirs.condition;
+    if (theirs.memos == lastSynced)
+        return Reading::current;
     auto merged = MemoMerge::merge (lastSynced, memos, theirs.memos);
     lastSynced = std::move (theirs.memos);
+    lastWritten.reset();
     if (merged != memos)
     {
         memos = std::move (merged);
         ++fileReadCount;
     }
     return Reading::current;
+}
+
+bool MemoStore::stillHoldsWhatWasWritten (const FileStamp& stamp) const
+{
+    // Comparing bytes costs far less than reading the memos again while saves follow each other.
+    if (lastWritten.isEmpty() || stamp.size != (std::int64_t) lastWritten.getSize())
+        return false;
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) && bytes == lastWritten;
 }
 
 bool MemoStore::takeInOutsideChange()
@@ -202,6 +215,7 @@ bool MemoStore::readAgainBeneathEdits()
         return false;
 
     lastSynced = fresh.memos;
+    lastWritten.reset();
     noteSynced (stamp);
     for (const auto& key : editedSinceLoad)
     {
@@ -252,6 +266,7 @@ bool MemoStore::save()
         return false;
 
     lastSynced = memos;
+    lastWritten = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
     noteSynced (FileStamp::of (file));
     return true;
 }

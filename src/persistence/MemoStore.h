@@ -93,6 +93,7 @@ private:
     FileContent readFile() const;
     void noteSynced (std::optional<FileStamp> stamp);
     bool mayHaveChanged (const std::optional<FileStamp>& stamp) const;
+    bool stillHoldsWhatWasWritten (const FileStamp& stamp) const;
     Reading mergeOutsideChange();
     bool keepFileAside();
     bool readAgainBeneathEdits();
@@ -102,6 +103,7 @@ private:
     std::map<juce::String, juce::String> lastSynced;  // the memos as last read from or written to the file
     std::optional<FileStamp> lastSyncedStamp;         // the file's stamp then
     std::int64_t lastSyncedAtSeconds = 0;             // the wall clock then
+    juce::MemoryBlock lastWritten;                    // the bytes of the last save, while the file should hold them
     std::set<juce::String> editedSinceLoad;
     FileCondition fileCondition = FileCondition::replaceable;
     int fileReadCount = 0;
