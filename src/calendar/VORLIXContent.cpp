@@ -344,19 +344,34 @@ void VORLIXContent::flushPendingSave()
 
     stopTimer();
     if (memoStore.save())
+    {
         saveSchedule.noteSaved();
+        memoWatch.watchIfPossible(); // the first save may have made the folder
+    }
     else
+    {
         saveSchedule.noteFailed (memoNow());
+    }
 
     showMemosReadAgain();
     showMemoStatus();
     scheduleMemoSave();
 }
 
+void VORLIXContent::takeInOutsideMemoChange()
+{
+    takeUnreportedEdit();
+    if (saveSchedule.isPending())
+        return;
+    if (memoStore.takeInOutsideChange())
+        showMemosReadAgain();
+    showMemoStatus();
+}
+
 void VORLIXContent::showMemosReadAgain()
 {
-    // A file that could not be read at the start was read by this save: the days not edited since
-    // show what it holds.
+    // The file was read again (it could not be read at the start, or another writer changed it):
+    // the days show what it holds, merged with what was typed here.
     if (memoStore.getFileReadCount() == memoFileReadsShown)
         return;
     memoFileReadsShown = memoStore.getFileReadCount();
@@ -364,7 +379,12 @@ void VORLIXContent::showMemosReadAgain()
     for (auto& grid : monthGrids)
         grid.repaint();
     if (memoOpen && selectedDate.has_value() && memoEditor.getText() != memoStore.textFor (*selectedDate))
+    {
+        // Text typed here comes first in a merged memo, so the caret stays where the typing was.
+        const auto caret = memoEditor.getCaretPosition();
         showMemoInEditor (memoStore.textFor (*selectedDate));
+        memoEditor.setCaretPosition (caret);
+    }
 }
 
 void VORLIXContent::timerCallback()

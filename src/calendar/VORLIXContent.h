@@ -7,6 +7,7 @@
 #include "calendar/SettingsPanel.h"
 #include "calendar/WindowHeader.h"
 #include "persistence/DataPaths.h"
+#include "persistence/MemoFileWatch.h"
 #include "persistence/MemoStore.h"
 #include "persistence/Settings.h"
 
@@ -81,6 +82,11 @@ public:
 
     /** Shows or hides the calendar view's children; the memo area only while it is open. */
     void setApplicationControlsVisible (bool visible);
+
+    /** Shows what another writer put in the memo file while nothing here waits to be saved: the
+        grids' memo marks and an open memo follow it. Typing not yet saved stays as typed; the
+        save that follows merges the file in. Called by the memo file's watch. */
+    void takeInOutsideMemoChange();
 
     /** Writes a pending memo change to the memo file now. */
     void flushPendingSave();
@@ -183,6 +189,7 @@ private:
     bool memoShownInPart = false;
     int memoFileReadsShown = 0;
     MemoSaveSchedule saveSchedule;
+    MemoFileWatch memoWatch { memoStore.file, [this] { takeInOutsideMemoChange(); } };
 
     SettingsPanel panel;
 

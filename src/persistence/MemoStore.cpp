@@ -3,9 +3,11 @@
 #include "persistence/AtomicFile.h"
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
+#include "persistence/MemoMerge.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,13 +56,9 @@ MemoStore::MemoStore (juce::File memoFile, juce::int64 fileSizeLimit)
 {
 }
 
-void MemoStore::load()
+MemoStore::FileContent MemoStore::readFile() const
 {
-    memos.clear();
-    editedSinceLoad.clear();
-    fileCondition = FileCondition::replaceable;
-    ++fileReadCount;
-
+    FileContent content;
     JsonReader::Options options;
     options.fileSizeLimit = sizeLimit;
     const auto read = JsonReader::readFile (file, options);
@@ -69,13 +67,13 @@ void MemoStore::load()
         case JsonReader::FileState::missing:
         case JsonReader::FileState::empty:      // nothing in it to keep
         case JsonReader::FileState::notAFile:   // a folder in the way is the user's: saves fail until it goes
-            return;
+            return content;
         case JsonReader::FileState::unreadable: // too large, or the reading failed: the content may be fine
-            fileCondition = FileCondition::untouchable;
-            return;
+            content.condition = FileCondition::untouchable;
+            return content;
         case JsonReader::FileState::malformed:
-            fileCondition = FileCondition::unusable;
-            return;
+            content.condition = FileCondition::unusable;
+            return content;
         case JsonReader::FileState::parsed:
             break;
     }
@@ -83,12 +81,13 @@ void MemoStore::load()
     const auto* array = read.value["memos"].getArray();
     if (! read.value.isObject() || array == nullptr)
     {
-        fileCondition = FileCondition::unusable;
-        return;
+        content.condition = FileCondition::unusable;
+        return content;
     }
 
+    content.holdsMemos = true;
     if (read.replacedText)
-        fileCondition = FileCondition::invalidText;
+        content.condition = FileCondition::invalidText;
 
     for (const auto& element : *array)
     {
@@ -97,8 +96,94 @@ void MemoStore::load()
         const auto text = JsonReader::textOf (element["text"]);
         if (isBlank (text))
             continue;
-        memos[JsonReader::textOf (element["date"])] = text;
+        content.memos[JsonReader::textOf (element["date"])] = text;
     }
+    return content;
+}
+
+void MemoStore::load()
+{
+    editedSinceLoad.clear();
+    ++fileReadCount;
+
+    // The stamp is taken before the reading, so that a change made while it reads is noticed later.
+    noteSynced (FileStamp::of (file));
+    lastWritten.reset();
+    auto content = readFile();
+    fileCondition = content.condition;
+    memos = std::move (content.memos);
+    lastSynced = memos;
+}
+
+void MemoStore::noteSynced (std::optional<FileStamp> stamp)
+{
+    lastSyncedStamp = stamp;
+    lastSyncedAtSeconds = (std::int64_t) std::time (nullptr);
+}
+
+bool MemoStore::mayHaveChanged (const std::optional<FileStamp>& stamp) const
+{
+    if (stamp != lastSyncedStamp)
+        return true;
+    // A file system keeps modification times coarser than the time between two writes (a tick of
+    // the kernel's clock, two seconds on some), so a rewrite in place to the same size right after
+    // ours can keep the whole stamp: while the file's time is that recent, only its content tells.
+    constexpr std::int64_t coarsestTimeSeconds = 2;
+    return stamp.has_value() && stamp->modifiedSeconds + coarsestTimeSeconds >= lastSyncedAtSeconds;
+}
+
+MemoStore::Reading MemoStore::mergeOutsideChange()
+{
+    const auto stamp = FileStamp::of (file);
+    if (! mayHaveChanged (stamp) || (stamp == lastSyncedStamp && stillHoldsWhatWasWritten (*stamp)))
+        return Reading::current;
+
+    auto theirs = readFile();
+    if (theirs.condition == FileCondition::untouchable)
+        return Reading::impossible;   // tried again at the next save or change
+
+    const bool sameFile = stamp == lastSyncedStamp;
+    noteSynced (stamp);
+    if (! theirs.holdsMemos)
+    {
+        // A file that went or was emptied holds no memos to merge; a new one that is no memo
+        // document is kept aside by the next save (once: the same file again was kept already).
+        if (theirs.condition == FileCondition::unusable && ! sameFile)
+            fileCondition = FileCondition::unusable;
+        return Reading::current;
+    }
+
+    fileCondition = theirs.condition;
+    if (theirs.memos == lastSynced)
+        return Reading::current;
+    auto merged = MemoMerge::merge (lastSynced, memos, theirs.memos);
+    lastSynced = std::move (theirs.memos);
+    lastWritten.reset();
+    if (merged != memos)
+    {
+        memos = std::move (merged);
+        ++fileReadCount;
+    }
+    return Reading::current;
+}
+
+bool MemoStore::stillHoldsWhatWasWritten (const FileStamp& stamp) const
+{
+    // Comparing bytes costs far less than reading the memos again while saves follow each other.
+    if (lastWritten.isEmpty() || stamp.size != (std::int64_t) lastWritten.getSize())
+        return false;
+    juce::MemoryBlock bytes;
+    return file.loadFileAsData (bytes) && bytes == lastWritten;
+}
+
+bool MemoStore::takeInOutsideChange()
+{
+    const auto readsBefore = fileReadCount;
+    if (fileCondition == FileCondition::untouchable)
+        readAgainBeneathEdits();
+    else
+        mergeOutsideChange();
+    return fileReadCount != readsBefore;
 }
 
 bool MemoStore::keepFileAside()
@@ -114,9 +199,9 @@ bool MemoStore::keepFileAside()
         return true;
     }
 
-    const bool kept = fileCondition == FileCondition::unusable
-                          ? renameUnlessTaken (file, unusedSetAsideName (file, {}))
-                          : keepCopyUnder (file, unusedSetAsideName (file, ".invalid-text"));
+    // A second name rather than a rename: a write that then fails leaves the file where it was.
+    const auto aside = unusedSetAsideName (file, fileCondition == FileCondition::unusable ? juce::String() : juce::String (".invalid-text"));
+    const bool kept = keepCopyUnder (file, aside);
     if (kept)
         fileCondition = FileCondition::replaceable;
     return kept;
@@ -124,11 +209,14 @@ bool MemoStore::keepFileAside()
 
 bool MemoStore::readAgainBeneathEdits()
 {
-    MemoStore fresh (file, sizeLimit);
-    fresh.load();
-    if (fresh.refusesToSave())
+    const auto stamp = FileStamp::of (file);
+    auto fresh = readFile();
+    if (fresh.condition == FileCondition::untouchable)
         return false;
 
+    lastSynced = fresh.memos;
+    lastWritten.reset();
+    noteSynced (stamp);
     for (const auto& key : editedSinceLoad)
     {
         if (const auto mine = memos.find (key); mine != memos.end())
@@ -137,7 +225,7 @@ bool MemoStore::readAgainBeneathEdits()
             fresh.memos.erase (key);
     }
     memos = std::move (fresh.memos);
-    fileCondition = fresh.fileCondition;
+    fileCondition = fresh.condition;
     ++fileReadCount;
     return true;
 }
@@ -147,6 +235,10 @@ bool MemoStore::save()
     // The reason the file could not be read may have passed (no file handle left, a permission
     // put right): its memos must be in the store before the store may replace it.
     if (fileCondition == FileCondition::untouchable && ! readAgainBeneathEdits())
+        return false;
+    // Whatever another writer put in the file since it was last read or written is merged in, or
+    // the save would write over it.
+    if (mergeOutsideChange() == Reading::impossible)
         return false;
 
     juce::Array<juce::var> list;
@@ -170,7 +262,13 @@ bool MemoStore::save()
     if (! keepFileAside())
         return false;
 
-    return AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), text, AtomicFile::Durability::flushed);
+    if (! AtomicFile::write (file, AtomicFile::privateTemporaryFor (file), text, AtomicFile::Durability::flushed))
+        return false;
+
+    lastSynced = memos;
+    lastWritten = juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    noteSynced (FileStamp::of (file));
+    return true;
 }
 
 juce::String MemoStore::textFor (const CalendarDate& date) const
