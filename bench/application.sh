@@ -8,8 +8,9 @@
 #   ghost         - idle ghost, the pointer never moved since launch;
 #   ghost-moved   - idle ghost after the pointer moved about elsewhere on the screen;
 #   full          - idle full window (pinned), the pointer resting inside it;
-#   blocked       - the pointer resting on the ghost while another member's (pinned) full window is up,
-#                   so the ghost may not grow.
+#   blocked       - the pointer resting on the ghost while another member's full window is up (the
+#                   test fixture, started full; unpinned, as only an unpinned one blocks, and it stays
+#                   up because the pointer never entered it), so the ghost may not grow.
 # Figures per state: CPU per minute (exact run time from /proc/PID/schedstat, field 1) and its ratio to
 # the minimal window and to the floor; wakeups per second (schedstat field 3: timeslices run);
 # X requests per second (every program runs through an xtrace proxy, which counts the requests it
@@ -127,7 +128,6 @@ calendar_state() { # calendar_state <state>
   case "$state" in
     full) pin "$home" vorlixlabs.calendar ;;
     blocked)
-      pin "$home" vorlixlabs.fixture-1
       launch "$home" "$work/x-fixture" "VORLIX Fixture 1 1.0.0" "$fixture" VORLIX_FIXTURE_MEMBER=1 VORLIX_FIXTURE_START=full
       settle ;;
   esac
