@@ -47,7 +47,7 @@ void transitionFrame (benchmark::State& state)
     VORLIXContent content (scratchMemoFile());
     content.setSize (640, 700);
     content.selectDate ({ 2026, 3, 7 });
-    content.memoEditor.setText (memoOfSize (static_cast<int> (state.range (0))), false);
+    content.memoEditor->setText (memoOfSize (static_cast<int> (state.range (0))), false);
     juce::Image snapshot (juce::Image::ARGB, 640, 700, true);
     paintInto (content, snapshot);
     juce::Image frame (juce::Image::ARGB, 640, 700, true);
@@ -114,13 +114,13 @@ void keystroke (benchmark::State& state)
     VORLIXContent content (scratchMemoFile());
     content.setSize (640, 700);
     content.selectDate ({ 2026, 3, 7 });
-    content.memoEditor.setText (memoOfSize (static_cast<int> (state.range (0))), false);
-    content.memoEditor.moveCaretToEnd();
+    content.memoEditor->setText (memoOfSize (static_cast<int> (state.range (0))), false);
+    content.memoEditor->moveCaretToEnd();
 
     for (auto _ : state)
     {
-        content.memoEditor.insertTextAtCaret ("x");
-        content.memoEditor.onTextChange();
+        content.memoEditor->insertTextAtCaret ("x");
+        content.memoEditor->onTextChange();
     }
 }
 BENCHMARK (keystroke)->Arg (1024)->Arg (1024 * 1024)->Unit (benchmark::kMillisecond);
@@ -130,14 +130,14 @@ void memoSave (benchmark::State& state)
 {
     VORLIXContent content (scratchMemoFile());
     content.selectDate ({ 2026, 3, 7 });
-    content.memoEditor.setText (memoOfSize (static_cast<int> (state.range (0))), false);
-    content.memoEditor.onTextChange();
+    content.memoEditor->setText (memoOfSize (static_cast<int> (state.range (0))), false);
+    content.memoEditor->onTextChange();
 
     // Every round changes the memo, since an edit that leaves the store as it was writes nothing.
     for (auto _ : state)
     {
-        content.memoEditor.insertTextAtCaret ("x");
-        content.memoEditor.onTextChange();
+        content.memoEditor->insertTextAtCaret ("x");
+        content.memoEditor->onTextChange();
         content.flushPendingSave();
     }
 }
@@ -153,8 +153,8 @@ void saveBesideLongMemo (benchmark::State& state)
 
     for (auto _ : state)
     {
-        content.memoEditor.insertTextAtCaret ("x");
-        content.memoEditor.onTextChange();
+        content.memoEditor->insertTextAtCaret ("x");
+        content.memoEditor->onTextChange();
         content.flushPendingSave();
     }
     file.deleteFile();

@@ -88,7 +88,6 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
     styleLabels();
     setFixedTexts();
     launchToggle.setToggleState (StartupManager::isLaunchAtStartupEnabled(), juce::dontSendNotification);
-    configureMemoEditor();
 
     const auto today = currentLocalDate();
     anchorMonth = { today.year, today.month, 1 };
@@ -123,7 +122,7 @@ void VORLIXContent::addChildren()
     for (auto* c : std::initializer_list<juce::Component*> { &titleLabel, &closeButton, &pinButton, &settingsButton,
                                                              &previousButton, &nextButton, &rangeLabel, &launchToggle,
                                                              &startupStatusLabel, &memoTitleLabel, &memoStatusLabel,
-                                                             &memoEditor, &settingsTitleLabel, &ghostScaleSlider,
+                                                             &settingsTitleLabel, &ghostScaleSlider,
                                                              &borderWidthSlider, &labelFontSizeSlider, &borderToggle,
                                                              &labelToggle, &animationToggle, &darkThemeToggle,
                                                              &borderColourButton, &resetButton, &timingLabel })
@@ -162,14 +161,37 @@ void VORLIXContent::setFixedTexts()
         colourButtons[i].setButtonText (juce::String (static_cast<int> (i) + 1));
 }
 
-void VORLIXContent::configureMemoEditor()
+void VORLIXContent::setMemoEditorShown (bool shown)
 {
-    memoEditor.setMultiLine (true, true);
-    memoEditor.setReturnKeyStartsNewLine (true);
-    memoEditor.setScrollbarsShown (true);
-    memoEditor.setPopupMenuEnabled (true);
-    memoEditor.setFont (juce::Font (18.0f, juce::Font::plain));
-    memoEditor.setTextToShowWhenEmpty ("Type or paste a memo for this date...", juce::Colour (0xFF8A8F98u));
+    // A text editor makes the framework poll the pointer for as long as it exists (10 times a
+    // second, 50 once the pointer has moved), so it exists only while a memo is on show.
+    if (! shown)
+    {
+        if (memoEditor != nullptr)
+        {
+            takeUnreportedEdit();
+            memoEditor->removeMouseListener (this);
+            memoEditor.reset();
+        }
+        return;
+    }
+    if (memoEditor != nullptr)
+        return;
+
+    memoEditor = std::make_unique<juce::TextEditor>();
+    memoEditor->setMultiLine (true, true);
+    memoEditor->setReturnKeyStartsNewLine (true);
+    memoEditor->setScrollbarsShown (true);
+    memoEditor->setPopupMenuEnabled (true);
+    memoEditor->setFont (juce::Font (18.0f, juce::Font::plain));
+    memoEditor->setTextToShowWhenEmpty ("Type or paste a memo for this date...", juce::Colour (0xFF8A8F98u));
+    memoEditor->onTextChange = [this] { memoTextChanged(); };
+    applyMemoEditorColours();
+    addAndMakeVisible (*memoEditor);
+    memoEditor->addMouseListener (this, true);
+    resized();
+    if (selectedDate.has_value())
+        showMemoInEditor (memoStore.textFor (*selectedDate));
 }
 
 void VORLIXContent::configurePanelControls()
@@ -196,7 +218,6 @@ void VORLIXContent::wireHandlers()
     previousButton.onClick = [this] { stepMonth (-1); };
     nextButton.onClick = [this] { stepMonth (1); };
     launchToggle.onClick = [this] { launchToggleClicked(); };
-    memoEditor.onTextChange = [this] { memoTextChanged(); };
 
     for (auto* slider : { &ghostScaleSlider, &borderWidthSlider, &labelFontSizeSlider })
         slider->onValueChange = [this] { settingsControlChanged(); };
@@ -245,6 +266,19 @@ void VORLIXContent::pushSettingsIntoControls()
     pinButton.setToggleState (settings.pinned, juce::dontSendNotification);
 }
 
+void VORLIXContent::applyMemoEditorColours()
+{
+    if (memoEditor == nullptr)
+        return;
+    const auto c = ThemeColours::from (settings);
+    memoEditor->setColour (juce::TextEditor::textColourId, c.editorText);
+    memoEditor->applyColourToAllText (c.editorText, true);
+    memoEditor->setColour (juce::TextEditor::backgroundColourId, c.editorBackground);
+    memoEditor->setColour (juce::TextEditor::outlineColourId, c.muted);
+    memoEditor->setColour (juce::TextEditor::focusedOutlineColourId, c.accent);
+    memoEditor->setColour (juce::TextEditor::highlightColourId, c.textHighlight);
+}
+
 void VORLIXContent::applyTheme()
 {
     const auto c = ThemeColours::from (settings);
@@ -253,12 +287,7 @@ void VORLIXContent::applyTheme()
                          &settingsTitleLabel, &timingLabel, &paletteTitleLabel })
         label->setColour (juce::Label::textColourId, c.text);
 
-    memoEditor.setColour (juce::TextEditor::textColourId, c.editorText);
-    memoEditor.applyColourToAllText (c.editorText, true);
-    memoEditor.setColour (juce::TextEditor::backgroundColourId, c.editorBackground);
-    memoEditor.setColour (juce::TextEditor::outlineColourId, c.muted);
-    memoEditor.setColour (juce::TextEditor::focusedOutlineColourId, c.accent);
-    memoEditor.setColour (juce::TextEditor::highlightColourId, c.textHighlight);
+    applyMemoEditorColours();
 
     for (auto& grid : monthGrids)
     {
@@ -331,8 +360,9 @@ void VORLIXContent::setApplicationControlsVisible (bool visible)
 
     const bool memoShown = visible && memoOpen;
 
-    for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel, &memoEditor })
+    for (auto* c : std::initializer_list<juce::Component*> { &memoTitleLabel, &memoStatusLabel })
         c->setVisible (memoShown);
+    setMemoEditorShown (memoShown);
 }
 
 void VORLIXContent::setSettingsControlsVisible (bool visible)
@@ -462,10 +492,10 @@ void VORLIXContent::paintFrame (juce::Graphics& g)
     if (mode == ContentMode::settings)
         paintSliderCaptions (g);
 
-    if (mode == ContentMode::application && memoOpen)
+    if (mode == ContentMode::application && memoOpen && memoEditor != nullptr)
     {
         g.setColour (c.memoSeparator);
-        g.fillRect (memoEditor.getX(), memoTitleLabel.getY() - 7, memoEditor.getWidth(), 1);
+        g.fillRect (memoEditor->getX(), memoTitleLabel.getY() - 7, memoEditor->getWidth(), 1);
     }
 }
 
@@ -539,8 +569,8 @@ void VORLIXContent::layoutCalendarView()
 
         // Every bounds change re-wraps the whole memo; while the editor is hidden (transition
         // frames resize the window on every tick) it waits for the layout that shows it again.
-        if (memoEditor.isVisible())
-            memoEditor.setBounds (memoArea);
+        if (memoEditor != nullptr)
+            memoEditor->setBounds (memoArea);
     }
 
     const int gh = body.getHeight();
@@ -668,7 +698,7 @@ void VORLIXContent::showMemosReadAgain()
 
     for (auto& grid : monthGrids)
         grid.repaint();
-    if (memoOpen && selectedDate.has_value() && memoEditor.getText() != memoStore.textFor (*selectedDate))
+    if (memoEditor != nullptr && selectedDate.has_value() && memoEditor->getText() != memoStore.textFor (*selectedDate))
         showMemoInEditor (memoStore.textFor (*selectedDate));
 }
 
@@ -722,17 +752,20 @@ void VORLIXContent::selectDate (CalendarDate date)
     // The text goes in once the editor has its size: text given to an editor without one is laid
     // out twice, first at a width of nothing.
     showMemoInEditor (memoStore.textFor (date));
-    memoEditor.grabKeyboardFocus();
+    if (memoEditor != nullptr)
+        memoEditor->grabKeyboardFocus();
 }
 
 void VORLIXContent::showMemoInEditor (const juce::String& text)
 {
     const juce::ScopedValueSetter<bool> guard (suppressTextChange, true);
     memoShownInPart = text.getNumBytesAsUTF8() > largestEditableMemoBytes;
-    memoEditor.setReadOnly (memoShownInPart);
+    if (memoEditor == nullptr)
+        return;
+    memoEditor->setReadOnly (memoShownInPart);
     if (! memoShownInPart)
     {
-        memoEditor.setText (text, false);
+        memoEditor->setText (text, false);
         return;
     }
 
@@ -741,7 +774,7 @@ void VORLIXContent::showMemoInEditor (const juce::String& text)
     if (const auto lastBreak = part.lastIndexOfChar ('\n'); lastBreak > 0)
         part = part.substring (0, lastBreak + 1);
     const auto megabytes = (double) text.getNumBytesAsUTF8() / 1.0e6;
-    memoEditor.setText ("This memo is too long to edit here (" + juce::String (megabytes, 1) + " MB). "
+    memoEditor->setText ("This memo is too long to edit here (" + juce::String (megabytes, 1) + " MB). "
                             "Its first part is shown below, read-only; the whole memo is kept unchanged.\n\n"
                             + part,
                         false);
@@ -752,9 +785,10 @@ void VORLIXContent::takeUnreportedEdit()
     // The editor reports changes through a queued message, so a key press and a click on another
     // day can both be handled before the report arrives. Whatever the editor holds beyond the
     // store is an edit of the selected day and must reach the store before anything is flushed.
-    if (suppressTextChange || memoShownInPart || ! memoOpen || ! selectedDate.has_value() || ! isValidDate (*selectedDate))
+    if (suppressTextChange || memoShownInPart || ! memoOpen || memoEditor == nullptr || ! selectedDate.has_value()
+        || ! isValidDate (*selectedDate))
         return;
-    if (memoEditor.getText() != memoStore.textFor (*selectedDate))
+    if (memoEditor->getText() != memoStore.textFor (*selectedDate))
         memoTextChanged();
 }
 
@@ -762,9 +796,9 @@ void VORLIXContent::memoTextChanged()
 {
     // A report that arrives after another day was loaded, or an edit that leaves the stored memo
     // as it was (white space only), changes nothing and so writes nothing.
-    if (suppressTextChange || memoShownInPart || ! selectedDate.has_value())
+    if (suppressTextChange || memoShownInPart || memoEditor == nullptr || ! selectedDate.has_value())
         return;
-    if (! memoStore.setText (*selectedDate, memoEditor.getText()))
+    if (! memoStore.setText (*selectedDate, memoEditor->getText()))
         return;
 
     const auto now = memoNow();
@@ -919,8 +953,8 @@ void VORLIXContent::focusGained (FocusChangeType)
     // A click on a day of an inactive window opens the memo before the window itself has the
     // focus, so the editor's own request is lost; when the window's focus arrives, it goes on to
     // the open memo instead of staying here, where typed text would go nowhere.
-    if (mode == ContentMode::application && memoOpen && memoEditor.isShowing())
-        memoEditor.grabKeyboardFocus();
+    if (mode == ContentMode::application && memoOpen && memoEditor != nullptr && memoEditor->isShowing())
+        memoEditor->grabKeyboardFocus();
 }
 
 //==============================================================================

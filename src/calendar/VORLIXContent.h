@@ -153,7 +153,7 @@ public:
     std::array<MonthGrid, 4> monthGrids;
     juce::Label memoTitleLabel;
     juce::Label memoStatusLabel;
-    juce::TextEditor memoEditor;
+    std::unique_ptr<juce::TextEditor> memoEditor; // only while a memo is on show
 
 private:
     MemoStore memoStore;
@@ -188,7 +188,8 @@ private:
     void addChildren();
     void styleLabels();
     void setFixedTexts();
-    void configureMemoEditor();
+    void setMemoEditorShown (bool shown);
+    void applyMemoEditorColours();
     void configurePanelControls();
     void wireHandlers();
 

@@ -67,11 +67,11 @@ protected:
         for (const int d : { 3, 12, 21 })
         {
             content.selectDate ({ anchor.year, anchor.month, d });
-            content.memoEditor.setText ("Dentist at 9:30", true);
+            content.memoEditor->setText ("Dentist at 9:30", true);
             deliverPendingMessages();
         }
         content.selectDate ({ anchor.year, anchor.month, 12 });
-        content.memoEditor.setText ("Release review with the team.\nBring the printed agenda.", true);
+        content.memoEditor->setText ("Release review with the team.\nBring the printed agenda.", true);
         deliverPendingMessages();
         content.flushPendingSave();
     }

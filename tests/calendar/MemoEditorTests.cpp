@@ -76,7 +76,7 @@ protected:
     /** Types as the user does: text inserted at the caret, then the editor's change message. */
     void type (const juce::String& text)
     {
-        content->memoEditor.insertTextAtCaret (text);
+        content->memoEditor->insertTextAtCaret (text);
         deliverPendingMessages();
     }
 
@@ -123,7 +123,7 @@ TEST_F (MemoEditorTest, SelectingADayOpensItsMemoUnderItsLongDate)
     EXPECT_EQ (content->getSelectedDate(), day);
     EXPECT_EQ (content->memoTitleLabel.getText(), "Saturday, March 07, 2026");
     EXPECT_EQ (status(), "Saved automatically");
-    EXPECT_TRUE (content->memoEditor.getText().isEmpty());
+    EXPECT_TRUE (content->memoEditor->getText().isEmpty());
     EXPECT_FALSE (content->isMemoDirty());
 }
 
@@ -154,14 +154,14 @@ TEST_F (MemoEditorTest, AnotherDaySavesAtOnceAndNoSaveFollows)
     content->selectDate (otherDay);
     EXPECT_EQ (writes.count(), 1) << "saved before the other day's memo is loaded";
     EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"2026-03-07\", \"text\": \"abc\""));
-    EXPECT_EQ (content->memoEditor.getText(), "");
+    EXPECT_EQ (content->memoEditor->getText(), "");
     EXPECT_EQ (status(), "Saved automatically");
 
     pumpFor (600);
     EXPECT_EQ (writes.count(), 1);
 
     content->selectDate (day);
-    EXPECT_EQ (content->memoEditor.getText(), "abc");
+    EXPECT_EQ (content->memoEditor->getText(), "abc");
     EXPECT_EQ (writes.count(), 1) << "loading a memo does not save";
 }
 
@@ -173,7 +173,7 @@ TEST_F (MemoEditorTest, KeystrokeNotYetReportedIsKeptWhenAnotherDayIsClicked)
 
     // The key press and the click on another day are handled in one turn of the message loop,
     // before the editor's queued change message arrives.
-    content->memoEditor.insertTextAtCaret ("!");
+    content->memoEditor->insertTextAtCaret ("!");
     content->selectDate (otherDay);
     deliverPendingMessages();
     pumpFor (400);
@@ -201,9 +201,10 @@ TEST_F (MemoEditorTest, PendingEditIsWrittenBeforeAnythingCouldLoseIt)
         if (content == nullptr)
             content = std::make_unique<VORLIXContent> (memoFile);
         content->setMode (ContentMode::application, Settings {});
-        content->selectDate (day);
+        if (! content->isMemoOpen()) // the memo stays open through a transition or a ghost
+            content->selectDate (day);
         const juce::String text = juce::String ("pending ") + c.what;
-        content->memoEditor.setText (text, true);
+        content->memoEditor->setText (text, true);
         deliverPendingMessages();
         ASSERT_TRUE (content == nullptr || content->isMemoDirty()) << c.what;
 
@@ -325,7 +326,7 @@ TEST_F (MemoEditorTest, AMemoOfOnlyWhiteSpaceIsNeverWrittenAgain)
     type ("text");
     content->flushPendingSave();
     ASSERT_EQ (writes.count(), 1);
-    content->memoEditor.setText (" \n ", true);
+    content->memoEditor->setText (" \n ", true);
     deliverPendingMessages();
     content->flushPendingSave();
     EXPECT_EQ (writes.count(), 2);
@@ -343,7 +344,7 @@ TEST_F (MemoEditorTest, ALateChangeReportDoesNotMarkAFreshlyLoadedDayChanged)
     const int before = writes.count();
 
     // The key press and the click on another day come before the editor's change report.
-    content->memoEditor.insertTextAtCaret ("!");
+    content->memoEditor->insertTextAtCaret ("!");
     content->selectDate (otherDay);
     EXPECT_EQ (writes.count(), before + 1) << "the key press was saved with the click";
     deliverPendingMessages();
@@ -386,7 +387,7 @@ TEST_F (MemoEditorTest, AMemoFileReadableAgainIsTakenInBeneathTheEditsAndShown)
     content->selectDate (otherDay);
     type ("typed");
     content->selectDate (day);
-    EXPECT_EQ (content->memoEditor.getText(), "");
+    EXPECT_EQ (content->memoEditor->getText(), "");
     EXPECT_EQ (status(), "Auto-save failed");
 
     // The file becomes readable: the next retry reads it before writing, and the open day shows
@@ -394,7 +395,7 @@ TEST_F (MemoEditorTest, AMemoFileReadableAgainIsTakenInBeneathTheEditsAndShown)
     ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) document.size()), 0);
     ASSERT_TRUE (pumpUntil ([this] { return ! content->isMemoDirty(); }));
     EXPECT_EQ (status(), "Saved automatically");
-    EXPECT_EQ (content->memoEditor.getText(), "mine");
+    EXPECT_EQ (content->memoEditor->getText(), "mine");
     EXPECT_TRUE (content->monthGrids[0].hasMemo (day) || content->monthGrids[1].hasMemo (day));
     EXPECT_EQ (savedTextFor (day), "mine");
     EXPECT_EQ (savedTextFor (otherDay), "typed");
@@ -420,15 +421,15 @@ TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
 
     content->selectDate (day);
     EXPECT_TRUE (content->isMemoShownInPart());
-    EXPECT_TRUE (content->memoEditor.isReadOnly());
-    const auto shown = content->memoEditor.getText();
+    EXPECT_TRUE (content->memoEditor->isReadOnly());
+    const auto shown = content->memoEditor->getText();
     EXPECT_TRUE (shown.startsWith ("This memo is too long to edit here (3.1 MB).")) << shown.substring (0, 200);
     EXPECT_TRUE (shown.contains ("\n\nline 0 of a very long memo\nline 1 of"));
     EXPECT_LT (shown.length(), 100000);
     EXPECT_TRUE (shown.endsWith (" of a very long memo\n")) << "no line is shown cut";
 
     // Whatever happens to the editor's text, the memo stays as it is.
-    content->memoEditor.setText ("replaced", true);
+    content->memoEditor->setText ("replaced", true);
     deliverPendingMessages();
     content->showTransition ({}, 0.5f, 0.5f, Settings {}, "Calendar");
     content->setMode (ContentMode::application, Settings {});
@@ -438,9 +439,9 @@ TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
 
     // An ordinary memo is editable again.
     EXPECT_FALSE (content->isMemoShownInPart());
-    EXPECT_FALSE (content->memoEditor.isReadOnly());
-    EXPECT_EQ (content->memoEditor.getText(), "short");
-    content->memoEditor.moveCaretToEnd();
+    EXPECT_FALSE (content->memoEditor->isReadOnly());
+    EXPECT_EQ (content->memoEditor->getText(), "short");
+    content->memoEditor->moveCaretToEnd();
     type ("er");
     content->flushPendingSave();
     EXPECT_EQ (savedTextFor (otherDay), "shorter");
@@ -456,7 +457,7 @@ TEST_F (MemoEditorTest, ClearingAMemoErasesItsEntryAndMarker)
     ASSERT_EQ (grid.month, content->getAnchorMonth().month);
     ASSERT_TRUE (content->getMemoStore().hasMemo (day));
 
-    content->memoEditor.setText ("  \n\t ", true);
+    content->memoEditor->setText ("  \n\t ", true);
     deliverPendingMessages();
     EXPECT_FALSE (content->getMemoStore().hasMemo (day)) << "the marker follows the store at once";
     EXPECT_FALSE (grid.hasMemo (day));
@@ -481,12 +482,11 @@ TEST_F (MemoEditorTest, ClickingTheSelectedDayClosesWithoutReloadingAndReopensFr
     EXPECT_FALSE (content->isMemoOpen());
     EXPECT_EQ (content->getSelectedDate(), day) << "the day stays selected";
     EXPECT_EQ (content->monthGrids[1].selectedDate, day);
-    EXPECT_FALSE (content->memoEditor.isVisible());
+    EXPECT_EQ (content->memoEditor, nullptr) << "a closed memo keeps no editor";
 
-    content->memoEditor.setText ("not stored", false);
     content->selectDate (day);
     EXPECT_TRUE (content->isMemoOpen());
-    EXPECT_EQ (content->memoEditor.getText(), "stored");
+    EXPECT_EQ (content->memoEditor->getText(), "stored");
 }
 
 TEST_F (MemoEditorTest, LoadingAMemoNeverMarksTheStoreDirty)
@@ -494,7 +494,7 @@ TEST_F (MemoEditorTest, LoadingAMemoNeverMarksTheStoreDirty)
     {
         VORLIXContent writer { memoFile };
         writer.selectDate (day);
-        writer.memoEditor.setText ("from an earlier run", true);
+        writer.memoEditor->setText ("from an earlier run", true);
         deliverPendingMessages();
     } // destruction saves
 
@@ -502,7 +502,7 @@ TEST_F (MemoEditorTest, LoadingAMemoNeverMarksTheStoreDirty)
     const int before = writes.count();
     EXPECT_TRUE (content->monthGrids[0].hasMemo (day));
     content->selectDate (day);
-    EXPECT_EQ (content->memoEditor.getText(), "from an earlier run");
+    EXPECT_EQ (content->memoEditor->getText(), "from an earlier run");
     deliverPendingMessages();
     EXPECT_FALSE (content->isMemoDirty());
     pumpFor (500);
@@ -523,12 +523,13 @@ TEST_F (MemoEditorTest, InvalidSelectedDateKeepsTheEditorWorkingButStoresNothing
     pumpFor (400);
     EXPECT_EQ (writes.count(), 0);
     EXPECT_TRUE (content->getMemoStore().entries().empty());
-    EXPECT_EQ (content->memoEditor.getText(), "nowhere");
+    EXPECT_EQ (content->memoEditor->getText(), "nowhere");
 }
 
 TEST_F (MemoEditorTest, EditsWithoutASelectionAreIgnored)
 {
-    content->memoEditor.setText ("nobody asked", true);
+    // Without a selected day there is no memo open, and so no editor to type into.
+    EXPECT_EQ (content->memoEditor, nullptr);
     deliverPendingMessages();
     EXPECT_FALSE (content->isMemoDirty());
     EXPECT_EQ (status(), "Saved automatically");
@@ -560,7 +561,7 @@ TEST_F (MemoEditorTest, LargeAndUnusualTextSurvivesTheRoundTrip)
         type (c.text);
         waitForSave();
         EXPECT_EQ (status(), "Saved automatically");
-        EXPECT_EQ (content->getMemoStore().textFor (c.date), content->memoEditor.getText());
+        EXPECT_EQ (content->getMemoStore().textFor (c.date), content->memoEditor->getText());
     }
 
     const auto typedBig = content->getMemoStore().textFor (day);
@@ -572,9 +573,9 @@ TEST_F (MemoEditorTest, LargeAndUnusualTextSurvivesTheRoundTrip)
 
     VORLIXContent reader { memoFile };
     reader.selectDate (day);
-    EXPECT_EQ (reader.memoEditor.getText(), typedBig);
+    EXPECT_EQ (reader.memoEditor->getText(), typedBig);
     reader.selectDate (otherDay);
-    EXPECT_EQ (reader.memoEditor.getText(), typedUnusual);
+    EXPECT_EQ (reader.memoEditor->getText(), typedUnusual);
     EXPECT_TRUE (typedUnusual.contains (juce::CharPointer_UTF8 ("\xf0\x9f\x98\x80")));
 }
 

@@ -283,7 +283,7 @@ TEST_F (ContentActionsTest, CloseButtonSavesAPendingMemoBeforeQuitting)
     bool savedBeforeQuit = false;
     content.actions.quit = [&] { savedBeforeQuit = memoFile.loadFileAsString().contains ("before quit"); };
     content.selectDate ({ 2026, 3, 7 });
-    content.memoEditor.setText ("before quit", true);
+    content.memoEditor->setText ("before quit", true);
     calendartest::deliverPendingMessages();
     ASSERT_TRUE (content.isMemoDirty());
 

@@ -139,11 +139,12 @@ TEST_F (ContentPointerTest, RealClickAndTypingReachTheMemoFile)
     ASSERT_TRUE (window.isMemoOpen());
     const CalendarDate clicked { grid.year, grid.month, 15 };
     EXPECT_EQ (window.getSelectedDate(), clicked);
-    pumpUntil ([&] { return window.memoEditor.hasKeyboardFocus (false); });
-    ASSERT_TRUE (window.memoEditor.hasKeyboardFocus (false));
+    pumpUntil ([&] { return window.memoEditor != nullptr && window.memoEditor->hasKeyboardFocus (false); });
+    ASSERT_NE (window.memoEditor, nullptr);
+    ASSERT_TRUE (window.memoEditor->hasKeyboardFocus (false));
 
     ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "Typed memo" }));
-    pumpUntil ([&] { return window.memoEditor.getText() == "Typed memo"; });
+    pumpUntil ([&] { return window.memoEditor->getText() == "Typed memo"; });
     pumpUntil ([&] { return ! window.isMemoDirty() && memoFile.existsAsFile(); });
     EXPECT_EQ (window.memoStatusLabel.getText(), "Saved automatically");
     EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"" + dateKey (clicked) + "\", \"text\": \"Typed memo\""))

@@ -49,7 +49,7 @@ TEST_F (ContentLayoutTest, CalendarViewWithTheMemoClosed)
         { "grid 2", &c.monthGrids[2], { 22, 407, 290, 275 } },
         { "grid 3", &c.monthGrids[3], { 328, 407, 290, 275 } },
     });
-    EXPECT_FALSE (content.memoEditor.isVisible());
+    EXPECT_EQ (content.memoEditor, nullptr);
     EXPECT_FALSE (content.memoTitleLabel.isVisible());
 }
 
@@ -61,20 +61,21 @@ TEST_F (ContentLayoutTest, CalendarViewWithTheMemoOpen)
     expectPlacements ({
         { "memo title", &c.memoTitleLabel, { 22, 512, 596, 32 } },
         { "memo status", &c.memoStatusLabel, { 428, 512, 190, 32 } },
-        { "editor", &c.memoEditor, { 22, 549, 596, 133 } },
+        { "editor", c.memoEditor.get(), { 22, 549, 596, 133 } },
         { "grid 0", &c.monthGrids[0], { 22, 118, 290, 182 } },
         { "grid 1", &c.monthGrids[1], { 328, 118, 290, 182 } },
         { "grid 2", &c.monthGrids[2], { 22, 314, 290, 182 } },
         { "grid 3", &c.monthGrids[3], { 328, 314, 290, 182 } },
         { "range", &c.rangeLabel, { 118, 60, 282, 50 } },
     });
-    EXPECT_TRUE (content.memoEditor.isVisible());
+    ASSERT_NE (content.memoEditor, nullptr);
+    EXPECT_TRUE (content.memoEditor->isVisible());
     EXPECT_TRUE (content.memoTitleLabel.isVisible());
     EXPECT_TRUE (content.memoStatusLabel.isVisible());
 
     content.selectDate ({ 2026, 3, 7 }); // closes the memo area again: the grids take the room back
     EXPECT_EQ (content.monthGrids[3].getBounds(), juce::Rectangle<int> (328, 407, 290, 275));
-    EXPECT_FALSE (content.memoEditor.isVisible());
+    EXPECT_EQ (content.memoEditor, nullptr);
 }
 
 TEST_F (ContentLayoutTest, MemoAreaFollowsSizeChangesMadeWhileItWasHidden)
@@ -87,14 +88,16 @@ TEST_F (ContentLayoutTest, MemoAreaFollowsSizeChangesMadeWhileItWasHidden)
     for (const int w : { 320, 480, 600 })
         content.setSize (w, w + 60);
     content.setMode (ContentMode::application, Settings {});
-    EXPECT_EQ (content.memoEditor.getBounds(), juce::Rectangle<int> (22, 509, 556, 133));
+    ASSERT_NE (content.memoEditor, nullptr);
+    EXPECT_EQ (content.memoEditor->getBounds(), juce::Rectangle<int> (22, 509, 556, 133));
     EXPECT_EQ (content.memoTitleLabel.getBounds(), juce::Rectangle<int> (22, 472, 556, 32));
 
     // Closed, resized, reopened.
     content.selectDate ({ 2026, 3, 7 });
     content.setSize (700, 800);
     content.selectDate ({ 2026, 3, 7 });
-    EXPECT_EQ (content.memoEditor.getBounds(), juce::Rectangle<int> (22, 649, 656, 133));
+    ASSERT_NE (content.memoEditor, nullptr);
+    EXPECT_EQ (content.memoEditor->getBounds(), juce::Rectangle<int> (22, 649, 656, 133));
 }
 
 TEST_F (ContentLayoutTest, HeaderFollowsTheWidthAndKeepsTheTitleAtLeastEightyWide)

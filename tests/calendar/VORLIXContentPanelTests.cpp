@@ -225,8 +225,14 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
             EXPECT_EQ (h->isVisible(), c.header) << mode;
         for (auto* a : std::initializer_list<juce::Component*> { &content.previousButton, &content.nextButton, &content.rangeLabel, &content.launchToggle,
                                                                  &content.startupStatusLabel, &content.monthGrids[0], &content.monthGrids[3],
-                                                                 &content.memoTitleLabel, &content.memoStatusLabel, &content.memoEditor })
+                                                                 &content.memoTitleLabel, &content.memoStatusLabel })
             EXPECT_EQ (a->isVisible(), c.calendar) << mode;
+        // The memo editor exists only while it is on show: its mere existence polls the pointer.
+        EXPECT_EQ (content.memoEditor != nullptr, c.calendar) << mode;
+        if (content.memoEditor != nullptr)
+        {
+            EXPECT_TRUE (content.memoEditor->isVisible()) << mode;
+        }
         for (auto* s : std::initializer_list<juce::Component*> { &content.settingsTitleLabel, &content.ghostScaleSlider, &content.borderWidthSlider,
                                                                  &content.labelFontSizeSlider, &content.borderToggle, &content.labelToggle,
                                                                  &content.animationToggle, &content.darkThemeToggle, &content.borderColourButton,
@@ -240,16 +246,18 @@ TEST_F (ContentPanelTest, ModesShowTheirOwnChildrenAndTitle)
     // Coming back to the calendar shows the memo area as it was.
     present (ContentMode::application, Settings {});
     EXPECT_TRUE (content.isMemoOpen());
-    EXPECT_TRUE (content.memoEditor.isVisible());
+    ASSERT_NE (content.memoEditor, nullptr);
+    EXPECT_TRUE (content.memoEditor->isVisible());
 }
 
 TEST_F (ContentPanelTest, ChildrenAreStackedInConstructionOrder)
 {
-    // Later children lie above earlier ones, for painting and for the pointer.
+    // Later children lie above earlier ones, for painting and for the pointer. The memo editor is
+    // made when a memo opens, and then lies above them all.
     auto& c = content;
     std::vector<juce::Component*> expected { &c.titleLabel, &c.closeButton, &c.pinButton, &c.settingsButton, &c.previousButton,
                                              &c.nextButton, &c.rangeLabel, &c.launchToggle, &c.startupStatusLabel, &c.memoTitleLabel,
-                                             &c.memoStatusLabel, &c.memoEditor, &c.settingsTitleLabel, &c.ghostScaleSlider,
+                                             &c.memoStatusLabel, &c.settingsTitleLabel, &c.ghostScaleSlider,
                                              &c.borderWidthSlider, &c.labelFontSizeSlider, &c.borderToggle, &c.labelToggle,
                                              &c.animationToggle, &c.darkThemeToggle, &c.borderColourButton, &c.resetButton,
                                              &c.timingLabel };
@@ -263,6 +271,12 @@ TEST_F (ContentPanelTest, ChildrenAreStackedInConstructionOrder)
     ASSERT_EQ (static_cast<std::size_t> (content.getNumChildComponents()), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ (content.getChildComponent (static_cast<int> (i)), expected[i]) << i;
+
+    content.selectDate ({ 2026, 3, 7 });
+    ASSERT_NE (content.memoEditor, nullptr);
+    expected.push_back (content.memoEditor.get());
+    ASSERT_EQ (static_cast<std::size_t> (content.getNumChildComponents()), expected.size());
+    EXPECT_EQ (content.getChildComponent (static_cast<int> (expected.size() - 1)), content.memoEditor.get());
 }
 
 TEST_F (ContentPanelTest, FixedTextsAndNames)
@@ -280,9 +294,11 @@ TEST_F (ContentPanelTest, FixedTextsAndNames)
     EXPECT_EQ (content.closeButton.getTooltip(), "Close");
     EXPECT_EQ (content.pinButton.getTooltip(), "Pin");
     EXPECT_EQ (content.settingsButton.getTooltip(), "Settings");
-    EXPECT_EQ (content.memoEditor.getTextToShowWhenEmpty(), "Type or paste a memo for this date...");
-    EXPECT_TRUE (content.memoEditor.isMultiLine());
-    EXPECT_TRUE (content.memoEditor.getReturnKeyStartsNewLine());
+    content.selectDate ({ 2026, 3, 7 });
+    ASSERT_NE (content.memoEditor, nullptr);
+    EXPECT_EQ (content.memoEditor->getTextToShowWhenEmpty(), "Type or paste a memo for this date...");
+    EXPECT_TRUE (content.memoEditor->isMultiLine());
+    EXPECT_TRUE (content.memoEditor->getReturnKeyStartsNewLine());
 
     struct Range { juce::Slider* slider; double min, max, step; };
     for (const auto& r : { Range { &content.ghostScaleSlider, 0.1, 0.8, 0.01 }, Range { &content.borderWidthSlider, 1.0, 5.0, 0.1 },
@@ -323,11 +339,20 @@ TEST_F (ContentPanelTest, ThemeColoursReachEveryChild)
                              &content.memoStatusLabel, &content.settingsTitleLabel, &content.timingLabel, &content.paletteTitleLabel })
             EXPECT_EQ (argb (*label, juce::Label::textColourId), c.text);
 
-        EXPECT_EQ (argb (content.memoEditor, juce::TextEditor::textColourId), 0xFF17191Du);
-        EXPECT_EQ (argb (content.memoEditor, juce::TextEditor::backgroundColourId), 0xFFFFFFFFu);
-        EXPECT_EQ (argb (content.memoEditor, juce::TextEditor::outlineColourId), c.muted);
-        EXPECT_EQ (argb (content.memoEditor, juce::TextEditor::focusedOutlineColourId), 0xFFFF4040u);
-        EXPECT_EQ (argb (content.memoEditor, juce::TextEditor::highlightColourId), 0x59FF4040u);
+        // The memo editor, made while the calendar shows a memo, takes the theme at once and
+        // follows a change of it.
+        present (ContentMode::application, Settings {});
+        if (! content.isMemoOpen())
+            content.selectDate ({ 2026, 3, 7 });
+        present (ContentMode::application, s);
+        ASSERT_NE (content.memoEditor, nullptr);
+        auto& editor = *content.memoEditor;
+        EXPECT_EQ (argb (editor, juce::TextEditor::textColourId), 0xFF17191Du);
+        EXPECT_EQ (argb (editor, juce::TextEditor::backgroundColourId), 0xFFFFFFFFu);
+        EXPECT_EQ (argb (editor, juce::TextEditor::outlineColourId), c.muted);
+        EXPECT_EQ (argb (editor, juce::TextEditor::focusedOutlineColourId), 0xFFFF4040u);
+        EXPECT_EQ (argb (editor, juce::TextEditor::highlightColourId), 0x59FF4040u);
+        present (ContentMode::settings, s);
 
         for (auto& grid : content.monthGrids)
         {
