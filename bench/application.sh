@@ -135,8 +135,14 @@ calendar_state() { # calendar_state <state>
   local app_pid=$pid app_launch=$launch_ms
   settle
   case "$state" in
-    ghost-moved)
-      for p in "300 300" "900 500" "1500 200" "700 900" "1200 1000"; do xdotool mousemove $p; sleep 0.2; done ;;
+    ghost-moved) # about the screen, never over the ghost (nor near it), ending far from it
+      eval "$(xdotool getwindowgeometry --shell "$wid")"
+      for p in "100 100" "960 60" "1820 100" "1820 980" "960 1020" "100 980" "60 540" "1860 540"; do
+        read -r px py <<< "$p"
+        if (( px < X - 40 || px > X + WIDTH + 40 || py < Y - 40 || py > Y + HEIGHT + 40 )); then
+          xdotool mousemove "$px" "$py"; sleep 0.2
+        fi
+      done ;;
     full)
       read -r cx cy < <(centre_of "$wid"); pointer_rest "$cx" "$cy"; sleep 2
       read -r cx cy < <(centre_of "$wid"); pointer_rest "$cx" "$cy" ;;
