@@ -314,15 +314,20 @@ void MainWindow::setWindowResizable (bool resizable)
 
 bool MainWindow::pointerIsInsideWindow() const
 {
+    return pointerIsInsideWindowAt (pointerScreenPosition());
+}
+
+bool MainWindow::pointerIsInsideWindowAt (juce::Point<int> screenPosition) const
+{
     if (content == nullptr)
         return false;
     // After the window system said the pointer left, a position that has not changed since is a
     // stale answer (XWayland repeats the last position inside the window once the pointer is over
     // a Wayland surface). A ghost cut to its shape is the exception: there the window system's
     // region is smaller than the hit area on purpose, so that clicks reach the window below.
-    if (! shape.currentBounding().has_value() && watch.pointerHasLeft() && pointerScreenPosition() == pointerWhenLeft)
+    if (! shape.currentBounding().has_value() && watch.pointerHasLeft() && screenPosition == pointerWhenLeft)
         return false;
-    return content->pointerIsInsideActiveHitArea();
+    return content->isInsideActiveHitArea (screenPosition - content->getScreenPosition());
 }
 
 void MainWindow::pointerLeftWindow()

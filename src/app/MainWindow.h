@@ -63,6 +63,7 @@ public:
     void presentGhost (const Settings& settings, const juce::String& label) override;
     void setWindowResizable (bool resizable) override;
     bool pointerIsInsideWindow() const override;
+    bool pointerIsInsideWindowAt (juce::Point<int> screenPosition) const override;
     juce::Point<int> pointerScreenPosition() const override;
 
     Engine* getEngine() const noexcept { return engine.get(); }

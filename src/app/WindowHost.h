@@ -27,6 +27,14 @@ public:
     virtual void presentGhost (const Settings& settings, const juce::String& label) = 0;
     virtual void setWindowResizable (bool resizable) = 0;
     virtual bool pointerIsInsideWindow() const = 0;
+    /** Whether a pointer at `screenPosition` is inside, for a caller that has just asked where the
+        pointer is: a window that can answer from the position spares a second question to the
+        window system. */
+    virtual bool pointerIsInsideWindowAt (juce::Point<int> screenPosition) const
+    {
+        juce::ignoreUnused (screenPosition);
+        return pointerIsInsideWindow();
+    }
     virtual juce::Point<int> pointerScreenPosition() const = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "ghost/GhostGeometry.h"
 #include "persistence/AtomicFile.h"
 #include "persistence/DataPaths.h"
+#include "persistence/FileStamp.h"
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
 
@@ -280,12 +281,17 @@ bool Engine::pollGlobalGhostCommand (double t)
 
 bool Engine::takeNewCommand()
 {
+    // Only a rewritten file holds a new command, and a rewrite shows in the file's metadata: the
+    // lock and the read wait for one.
+    if (lastCommandStamp.has_value() && *lastCommandStamp == FileStamp::of (commandFile))
+        return false;
+
     const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
     if (! lock.isEntered())
         return false;
 
-    // Only a rewritten file holds a new command; the one seen last may have come within reach of
-    // the clock since, but it is no newer for that.
+    // The one seen last may have come within reach of the clock since, but it is no newer for that.
+    lastCommandStamp = FileStamp::of (commandFile);
     const double fileTime = readCommandTime();
     if (fileTime == lastCommandFileTime)
         return false;
@@ -323,7 +329,9 @@ bool Engine::runQuietStep (double t)
 
 bool Engine::runShiftOverride()
 {
-    if ((state == EngineState::ghost || state == EngineState::hoverPending) && env.shiftDown())
+    // A settled ghost asks for Shift in its own step, only when the pointer is about to wake it:
+    // asking on every tick would double the round trips to the window system.
+    if (state == EngineState::hoverPending && env.shiftDown())
     {
         reanchor();
         return true;
@@ -383,8 +391,15 @@ void Engine::tickGhost (double t)
     else if (! pointerMoved)
         return;
 
-    if (! host.pointerIsInsideWindow() || ! hoverProbeDue (p, t))
+    if (! host.pointerIsInsideWindowAt (p) || ! hoverProbeDue (p, t))
         return;
+
+    // Moving over the ghost with Shift held re-anchors it instead of waking it.
+    if (env.shiftDown())
+    {
+        reanchor();
+        return;
+    }
 
     lastHoverProbeMs = t;
     probedPointer = p;

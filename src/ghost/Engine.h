@@ -5,6 +5,7 @@
 #include "ghost/EngineEnvironment.h"
 #include "ghost/EngineState.h"
 #include "ghost/GhostRegistry.h"
+#include "persistence/FileStamp.h"
 #include "persistence/NamedLock.h"
 #include "persistence/PersistentState.h"
 #include "persistence/SettingsStore.h"
@@ -140,6 +141,7 @@ private:
     double lastCommandPollMs = 0.0;
     double lastCommandIssuedAt = 0.0; // commands count as new from this time on; never set later than the clock at start
     double lastCommandFileTime = 0.0; // the command file's issuedAt as last read, however far ahead
+    std::optional<FileStamp> lastCommandStamp; // the command file's version as last read under its lock
     double boundsChangedMs = 0.0;
     double lastOverlapCheckMs = 0.0;
     double quietUntilMs = 0.0;

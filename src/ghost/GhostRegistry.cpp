@@ -1,6 +1,7 @@
 #include "ghost/GhostRegistry.h"
 #include "ghost/CollisionResolver.h"
 #include "persistence/AtomicFile.h"
+#include "persistence/FileStamp.h"
 #include "persistence/JsonReader.h"
 #include "persistence/JsonWriter.h"
 #include "persistence/VarNumbers.h"
@@ -294,6 +295,7 @@ void GhostRegistry::releaseAll()
     releaseFromFile (ghostFile, ghostLock, false);
     lastGhostWrite = 0.0;
     lastVisibleWrite = 0.0;
+    lastReflow.reset();
 }
 
 PlacementResult GhostRegistry::claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area)
@@ -303,6 +305,14 @@ PlacementResult GhostRegistry::claimGhost (juce::Rectangle<int> preferred, juce:
 
 PlacementResult GhostRegistry::reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area)
 {
+    // While the file is still the version the last reflow wrote or read, no other window has
+    // claimed a spot since, so the spot placed then is still free: neither the lock nor a parse is
+    // needed until the refresh is due.
+    const bool refreshDue = wallSeconds() - lastGhostWrite >= refreshIntervalSeconds;
+    if (! refreshDue && lastReflow.has_value() && lastReflow->bounds == current && lastReflow->area == area
+        && lastReflow->file == FileStamp::of (ghostFile))
+        return { current, false, false };
+
     return placeGhost (current, area, true);
 }
 
@@ -319,6 +329,13 @@ PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Re
     const auto own = std::find_if (entries.begin(), entries.end(), [this] (const OccupancyEntry& e) { return e.owner == ownerId; });
     if (keepOwnEntry && own != entries.end())
     {
+        // A reflow that leaves the entry as it stands writes only to keep it from going stale.
+        const bool unchanged = own->bounds == result.bounds && own->kind == OccupancyKind::ghost;
+        if (unchanged && now - lastGhostWrite < refreshIntervalSeconds)
+        {
+            lastReflow = ReflowView { result.bounds, area, FileStamp::of (ghostFile) };
+            return result;
+        }
         refresh (*own, result.bounds, now, OccupancyKind::ghost);
     }
     else
@@ -328,6 +345,8 @@ PlacementResult GhostRegistry::placeGhost (juce::Rectangle<int> wanted, juce::Re
     }
     writeEntries (ghostFile, entries);
     lastGhostWrite = now;
+    // Taken under the lock, so that it is the stamp of the version just written.
+    lastReflow = ReflowView { result.bounds, area, FileStamp::of (ghostFile) };
     return result;
 }
 
@@ -415,9 +434,11 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
         if (! locked.isEntered())
             return false;
 
-        const auto entries = liveVisibleEntries (wallSeconds());
+        view.readAt = wallSeconds();
+        const auto entries = liveVisibleEntries (view.readAt);
         if (! writeEntries (visibleFile, entries))
             return false;
+        view.visibleStamp = FileStamp::of (visibleFile);
         view.visible = viewOfOthers (entries, false);
         if (hasVisibleEntryOfAnother (entries, ownerId))
         {
@@ -446,6 +467,7 @@ bool GhostRegistry::mayBeginHoverAt (juce::Point<int> point)
     if (! writeEntries (ghostFile, entries))
         return false;
 
+    view.ghostStamp = FileStamp::of (ghostFile);
     view.ghost = viewOfOthers (entries, true);
     view.sawGhostFile = true;
     lastHoverView = view;
@@ -462,11 +484,26 @@ bool GhostRegistry::othersChangedSinceHoverProbe() const
     if (! lastHoverView.has_value())
         return true;
 
-    // Without the locks: both files are only ever replaced whole, so a read sees one version or the other.
+    // Files not replaced since they were read say what they said then, but their entries age: a
+    // refresh interval after the last read they are read again all the same.
+    auto& seen = *lastHoverView;
     const auto now = wallSeconds();
-    if (viewOfOthers (liveVisibleEntries (now), false) != lastHoverView->visible)
+    const auto visibleStamp = FileStamp::of (visibleFile);
+    const auto ghostStamp = FileStamp::of (ghostFile);
+    if (now - seen.readAt < refreshIntervalSeconds && visibleStamp == seen.visibleStamp
+        && (! seen.sawGhostFile || ghostStamp == seen.ghostStamp))
+        return false;
+
+    // Without the locks: both files are only ever replaced whole, so a read sees one version or the other.
+    if (viewOfOthers (liveVisibleEntries (now), false) != seen.visible)
         return true;
-    return lastHoverView->sawGhostFile && viewOfOthers (liveGhostEntries (now), true) != lastHoverView->ghost;
+    if (seen.sawGhostFile && viewOfOthers (liveGhostEntries (now), true) != seen.ghost)
+        return true;
+
+    seen.visibleStamp = visibleStamp;
+    seen.ghostStamp = ghostStamp;
+    seen.readAt = now;
+    return false;
 }
 
 std::vector<OccupancyEntry> GhostRegistry::liveVisibleEntries (double now) const

@@ -2,6 +2,7 @@
 
 #include "ghost/OccupancyEntry.h"
 #include "ghost/PlacementResult.h"
+#include "persistence/FileStamp.h"
 #include "persistence/NamedLock.h"
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
     void releaseAll();
 
     PlacementResult claimGhost (juce::Rectangle<int> preferred, juce::Rectangle<int> area);
+    /** Moves this window's ghost off any spot another window claimed. Writes the ghost file only
+        when the placement changed or its refresh is due, and takes neither the lock nor a read
+        while the file is still the version its last reflow wrote or read. */
     PlacementResult reflowGhost (juce::Rectangle<int> current, juce::Rectangle<int> area);
     bool writeVisibleClaim (juce::Rectangle<int> bounds, bool pinned, bool exclusive);
     void claimVisible (juce::Rectangle<int> bounds, bool pinned);
@@ -69,6 +73,11 @@ private:
         juce::String visible;
         juce::String ghost;
         bool sawGhostFile = false; // false when another full window already refused the hover
+        // The files as they stood when last read, and when that was: while neither has been
+        // replaced, only the passing of time can change what they say.
+        std::optional<FileStamp> visibleStamp;
+        std::optional<FileStamp> ghostStamp;
+        double readAt = 0.0;
     };
 
     double wallSeconds() const;
@@ -83,8 +92,17 @@ private:
     PlacementResult placeGhost (juce::Rectangle<int> wanted, juce::Rectangle<int> area, bool keepOwnEntry);
     /** Replaces this window's ghost-file entries with its full-window rectangle. */
     void replaceGhostEntryWithFullWindow (juce::Rectangle<int> bounds, OccupancyKind kind);
+    /** Where the last reflow left this window's ghost, and the ghost file as it stood then. */
+    struct ReflowView
+    {
+        juce::Rectangle<int> bounds;
+        juce::Rectangle<int> area;
+        std::optional<FileStamp> file;
+    };
+
     WallClock clock;
-    std::optional<HoverView> lastHoverView;
+    mutable std::optional<HoverView> lastHoverView; // its stamps move on as unchanged files are read again
+    std::optional<ReflowView> lastReflow;
 };
 
 } // namespace VORLIX

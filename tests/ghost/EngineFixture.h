@@ -65,7 +65,10 @@ protected:
         env.monotonicMs = [this] { return monotonicMs; };
         env.wallSeconds = [this] { return wallSeconds; };
         env.displays = [this] { return displays; };
-        env.shiftDown = [this] { return shift; };
+        env.shiftDown = [this] {
+            ++shiftQueries;
+            return shift;
+        };
         env.dataRoot = dataRoot;
         env.lockFolder = lockFolder;
         return env;
@@ -220,6 +223,7 @@ protected:
     double wallSeconds = 1780000000.0;
     DisplayList displays;
     bool shift = false;
+    int shiftQueries = 0; // each is a round trip to the window system
     ApplicationDescriptor descriptor = calendarDescriptor();
     FakeWindowHost host;
     std::unique_ptr<Engine> engine;

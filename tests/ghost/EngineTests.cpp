@@ -558,6 +558,34 @@ TEST_F (EngineFixture, ShiftLetsThePointerCrossTheGhost)
     EXPECT_EQ (engine->currentState(), EngineState::ghost);
 }
 
+// The Shift state costs a round trip to the window system: an idle ghost asks for it only when
+// the pointer is about to wake it, not on every tick.
+TEST_F (EngineFixture, AnIdleGhostAsksForShiftOnlyWhenThePointerIsAboutToWakeIt)
+{
+    host.pointer = { 100, 900 };
+    host.inside = false;
+    startAsGhost();
+    shiftQueries = 0;
+
+    // The pointer moves about elsewhere and rests there.
+    for (const auto p : { juce::Point<int> { 300, 900 }, { 600, 200 }, { 1500, 700 } })
+    {
+        host.pointer = p;
+        run (300);
+    }
+    EXPECT_EQ (engine->currentState(), EngineState::ghost);
+    EXPECT_EQ (shiftQueries, 0);
+
+    // The pointer rests on a ghost that may not grow: asked for the one probe, not again while
+    // nothing changes.
+    addOtherWindow (visibleFile(), { 100, 100, 400, 400 }, OccupancyKind::visible);
+    host.pointer = { 1010, 310 };
+    host.inside = true;
+    run (1000);
+    EXPECT_EQ (engine->currentState(), EngineState::ghost);
+    EXPECT_EQ (shiftQueries, 1);
+}
+
 TEST_F (EngineFixture, HoverWaitsWhileAnotherUnpinnedFullWindowIsUp)
 {
     host.pointer = { 1000, 300 };

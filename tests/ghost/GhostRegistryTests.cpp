@@ -1,5 +1,6 @@
 #include "ghost/GhostRegistry.h"
 #include "support/ChildProcess.h"
+#include "support/FileWriteCounter.h"
 #include "support/StoppedLockHolder.h"
 #include "support/TemporaryFolder.h"
 #include "support/WaitUntil.h"
@@ -443,6 +444,59 @@ TEST_F (GhostRegistryTest, ClaimGhostKeepsClearOfOthersAndReplacesItsOwnEntries)
     EXPECT_EQ (entries[1].owner, "vorlixlabs.calendar-ffffffffffffffffffffffffffffffff") << "an earlier run's entry is not ours";
     expectSameEntry (entries[2], entry (self, result.bounds, now, now, livePid()));
     EXPECT_DOUBLE_EQ (registry->lastGhostWrite, now);
+}
+
+TEST_F (GhostRegistryTest, AReflowThatChangesNothingWritesOnlyWhenTheRefreshIsDue)
+{
+    test::FileWriteCounter writes (layout);
+    ASSERT_TRUE (writes.isWatching());
+    writeGhostEntries ({ entry (other, { 1500, 0, 100, 100 }, now, 6.0, 2) });
+    auto registry = makeRegistry (self);
+    const auto claimed = registry->claimGhost ({ 500, 500, 200, 150 }, screen);
+    ASSERT_EQ (writes.take ("occupancy.json"), 2);
+
+    // The ghost ticks check the spot four times a second; the file is refreshed once per interval.
+    for (const double step : { 0.0, 0.25, 0.25, 0.25 })
+    {
+        now += step;
+        const auto result = registry->reflowGhost (claimed.bounds, screen);
+        EXPECT_FALSE (result.changed);
+        EXPECT_EQ (result.bounds, claimed.bounds);
+        EXPECT_EQ (writes.take ("occupancy.json"), 0) << "rewritten unchanged " << now - 1000.0 << " s after the claim";
+    }
+
+    now += 0.25;
+    EXPECT_FALSE (registry->reflowGhost (claimed.bounds, screen).changed);
+    EXPECT_EQ (writes.take ("occupancy.json"), 1) << "the refresh keeps the entry from going stale";
+    const auto own = entriesOf (ghostEntries(), self);
+    ASSERT_EQ (own.size(), 1u);
+    EXPECT_DOUBLE_EQ (own[0].updatedAt, now);
+
+    // Another window's refresh replaces the file but leaves the placement as it was: still no write.
+    now += 0.1;
+    auto neighbour = makeRegistry (other);
+    neighbour->heartbeat ({ 1500, 0, 100, 100 }, OccupancyKind::ghost);
+    ASSERT_EQ (writes.take ("occupancy.json"), 1);
+    EXPECT_FALSE (registry->reflowGhost (claimed.bounds, screen).changed);
+    EXPECT_EQ (writes.take ("occupancy.json"), 0);
+}
+
+TEST_F (GhostRegistryTest, AReflowBetweenRefreshesStillSeesAnotherWindowsNewClaim)
+{
+    auto registry = makeRegistry (self);
+    const auto claimed = registry->claimGhost ({ 500, 500, 200, 150 }, screen);
+    ASSERT_FALSE (registry->reflowGhost (claimed.bounds, screen).changed);
+
+    // Within the refresh interval another window comes up as a full window over the ghost.
+    now += 0.1;
+    auto neighbour = makeRegistry (other);
+    neighbour->claimVisible ({ 400, 400, 640, 700 }, false);
+    const auto result = registry->reflowGhost (claimed.bounds, screen);
+    EXPECT_TRUE (result.changed);
+    EXPECT_FALSE (result.bounds.expanded (12).intersects (Rect { 400, 400, 640, 700 })) << result.bounds.toString();
+    const auto own = entriesOf (ghostEntries(), self);
+    ASSERT_EQ (own.size(), 1u);
+    EXPECT_EQ (own[0].bounds, result.bounds);
 }
 
 TEST_F (GhostRegistryTest, ReflowUpdatesTheFirstOwnEntryInPlace)

@@ -12,6 +12,8 @@
 #include "app/TerminationWatcher.h"
 #include "persistence/NamedLock.h"
 
+#include <juce_events/juce_events.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
