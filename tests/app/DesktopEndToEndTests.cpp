@@ -46,7 +46,8 @@ const Desktop desktops[] = {
     { "openbox", { "openbox", "--sm-disable" }, {}, false },
     { "openbox_xcompmgr", { "openbox", "--sm-disable" }, { "xcompmgr" }, true },
     // xfwm4 reads its settings over a session bus and composites only with one.
-    { "xfwm4_compositor", { "dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable" }, {}, true },
+    // Its own process group, so that the session bus it starts ends with it.
+    { "xfwm4_compositor", { "setsid", "dbus-run-session", "--", "xfwm4", "--compositor=on", "--sm-client-disable" }, {}, true },
     // A HiDPI screen: the same logical desktop of 1920 x 1080 at twice the pixels.
     { "openbox_2x", { "openbox", "--sm-disable" }, {}, false, 2 },
 };
@@ -100,6 +101,17 @@ protected:
         // The user is working in the window below: it has the focus before the calendar starts.
         session.xdotool ({ "windowactivate", belowId });
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return focusedWindow() == belowId; }, 10000));
+    }
+
+    void TearDown() override
+    {
+        // The window manager may have started helpers of its own (a session bus); they end with it.
+        if (windowManager != nullptr && windowManager->pid() > 0)
+        {
+            ::kill (-windowManager->pid(), SIGTERM);
+            windowManager->waitForExit (10000);
+            ::kill (-windowManager->pid(), SIGKILL);
+        }
     }
 
     juce::File settingsFile() const { return session.dataRoot().getChildFile ("Core/vorlixlabs.calendar.json"); }
