@@ -1,4 +1,5 @@
 #include "calendar/CalendarDate.h"
+#include "calendar/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -143,27 +144,9 @@ TEST (CalendarDateTest, MonthAndYearCaption)
 class LocalTimeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        if (const char* tz = std::getenv ("TZ"))
-            previousTimeZone = tz;
-        hadTimeZone = std::getenv ("TZ") != nullptr;
-    }
+    static void useTimeZone (const char* tz) { calendartest::ScopedTimeZone::use (tz); }
 
-    void TearDown() override
-    {
-        if (hadTimeZone)
-            setenv ("TZ", previousTimeZone.c_str(), 1);
-        else
-            unsetenv ("TZ");
-        tzset();
-    }
-
-    static void useTimeZone (const char* tz)
-    {
-        setenv ("TZ", tz, 1);
-        tzset();
-    }
+    calendartest::ScopedTimeZone restoredAtTheEnd;
 
     // POSIX zone strings need no time-zone database: far east and far west of UTC, and zones whose
     // daylight-saving changes fall at midnight or in the small hours.
@@ -175,10 +158,6 @@ protected:
         "MID3MDT,M3.2.0/0,M11.1.0/0",             // changes at midnight
         "SOUTH-10SDT,M10.1.0,M4.1.0/3",           // southern hemisphere
     };
-
-private:
-    std::string previousTimeZone;
-    bool hadTimeZone = false;
 };
 
 TEST_F (LocalTimeTest, FirstWeekdayOfMonthInEveryZone)

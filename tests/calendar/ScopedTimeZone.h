@@ -11,15 +11,17 @@ namespace VORLIX::calendartest
 class ScopedTimeZone
 {
 public:
-    explicit ScopedTimeZone (const char* zone)
+    /** Remembers the zone of the moment, to be put back at the end, without switching yet. */
+    ScopedTimeZone()
     {
         if (const char* tz = std::getenv ("TZ"))
         {
             previous = tz;
             hadZone = true;
         }
-        use (zone);
     }
+
+    explicit ScopedTimeZone (const char* zone) : ScopedTimeZone() { use (zone); }
 
     ~ScopedTimeZone()
     {
