@@ -375,6 +375,14 @@ juce::Point<int> MainWindow::pointerScreenPosition() const
     return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition().roundToInt();
 }
 
+void MainWindow::afterTick()
+{
+    // The tick's own pointer question, and the framework's timers since the last tick, may have
+    // left keys and clicks waiting unread.
+    if (auto* peer = getPeer())
+        eventQueueWake.wakeIfEventsWait (peer->getNativeHandle());
+}
+
 //==============================================================================
 void MainWindow::updateShapes()
 {

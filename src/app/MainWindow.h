@@ -4,6 +4,7 @@
 #include "app/MemberIdentity.h"
 #include "app/WindowHost.h"
 #include "app/X11Connection.h"
+#include "app/X11EventQueueWake.h"
 #include "app/X11WindowHints.h"
 #include "app/X11WindowShape.h"
 #include "app/X11WindowWatch.h"
@@ -65,6 +66,7 @@ public:
     bool pointerIsInsideWindow() const override;
     bool pointerIsInsideWindowAt (juce::Point<int> screenPosition) const override;
     juce::Point<int> pointerScreenPosition() const override;
+    void afterTick() override;
 
     Engine* getEngine() const noexcept { return engine.get(); }
     VORLIXContent* getContent() const noexcept { return content; }
@@ -98,6 +100,7 @@ private:
     X11WindowShape shape { x11 };
     X11WindowHints hints { x11 };
     X11WindowWatch watch { x11 };
+    X11EventQueueWake eventQueueWake;
     juce::Point<int> pointerWhenLeft; // the polled position when the window system said the pointer left
 
     VORLIXContent* content = nullptr;

@@ -36,6 +36,9 @@ public:
         return pointerIsInsideWindow();
     }
     virtual juce::Point<int> pointerScreenPosition() const = 0;
+    /** After each tick of the engine's clock, which runs while the window is up and while it is a
+        ghost: the window may tidy up after the questions the tick asked the window system. */
+    virtual void afterTick() {}
 };
 
 } // namespace VORLIX

@@ -39,7 +39,6 @@ VORLIXContent::VORLIXContent (const juce::File& memoFile)
     addChildren();
     styleLabels();
     setFixedTexts();
-    configureMemoEditor();
 
     calendar.daySelected = [this] (CalendarDate date) { selectDate (date); };
     calendar.hasMemo = [this] (CalendarDate date) { return memoStore.hasMemo (date); };
@@ -86,16 +85,6 @@ void VORLIXContent::setFixedTexts()
     memoStatusLabel.setText (savedText, juce::dontSendNotification);
 }
 
-void VORLIXContent::configureMemoEditor()
-{
-    memoEditor.setMultiLine (true, true);
-    memoEditor.setReturnKeyStartsNewLine (true);
-    memoEditor.setScrollbarsShown (true);
-    memoEditor.setPopupMenuEnabled (true);
-    memoEditor.setFont (juce::Font (18.0f, juce::Font::plain));
-    memoEditor.setTextToShowWhenEmpty ("Type or paste a memo for this date...", juce::Colour (0xFF8A8F98u));
-}
-
 void VORLIXContent::wireHandlers()
 {
     header.closeClicked = [this] {
@@ -105,7 +94,7 @@ void VORLIXContent::wireHandlers()
     header.pinnedChanged = [this] (bool pinned) { callIfSet (actions.pinnedChanged, pinned); };
     header.settingsClicked = [this] { settingsButtonClicked(); };
     memoEditor.onTextChange = [this] { memoTextChanged(); };
-    memoEditor.onEscapeKey = [this] { giveKeyboardToCalendar(); };
+    memoEditor.onEscapeNow = [this] { giveKeyboardToCalendar(); };
 
     panel.settingsChanged = [this] (Settings next) { callIfSet (actions.settingsChanged, next); };
     panel.openPalette = [this] { callIfSet (actions.openPalette); };

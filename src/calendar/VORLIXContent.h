@@ -3,6 +3,7 @@
 #include "calendar/CalendarDate.h"
 #include "calendar/CalendarView.h"
 #include "calendar/ContentMode.h"
+#include "calendar/MemoEditor.h"
 #include "calendar/MemoSaveSchedule.h"
 #include "calendar/SettingsPanel.h"
 #include "calendar/WindowHeader.h"
@@ -178,7 +179,7 @@ public:
     std::array<MonthGrid, 4>& monthGrids { calendar.monthGrids };
     juce::Label memoTitleLabel;
     juce::Label memoStatusLabel;
-    juce::TextEditor memoEditor;
+    MemoEditor memoEditor;
 
 private:
     MemoStore memoStore;
@@ -218,7 +219,6 @@ private:
     void addChildren();
     void styleLabels();
     void setFixedTexts();
-    void configureMemoEditor();
     void wireHandlers();
 
     // Modes and presentation

@@ -84,7 +84,11 @@ const PersistentState& Engine::persistentState() const noexcept { return persist
 const juce::String& Engine::ownerId() const noexcept { return registry.ownerId; }
 int Engine::timerPeriodMs() const noexcept { return isTimerRunning() ? getTimerInterval() : 0; }
 
-void Engine::timerCallback() { tick(); }
+void Engine::timerCallback()
+{
+    tick();
+    host.afterTick();
+}
 
 //==============================================================================
 double Engine::now() const { return env.monotonicMs(); }

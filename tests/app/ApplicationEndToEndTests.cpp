@@ -1,10 +1,9 @@
 // The real application binary on a private X server, driven with xdotool as a user would drive it.
 #include "calendar/CalendarDate.h"
-#include "calendar/VORLIXContent.h"
 #include "ghost/GhostRegistry.h"
 #include "persistence/SettingsStore.h"
+#include "support/ContentLayout.h"
 #include "support/DesktopSession.h"
-#include "support/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -35,60 +34,6 @@ juce::var readJson (const juce::File& f)
 // Every step waits for what it caused to become visible before the next one; this only bounds a
 // test that would otherwise hang when something is broken.
 constexpr int generousMs = 30000;
-
-/** The window's content laid out in this process at the window's size, so that clicks aim at the
-    controls wherever the content's own layout puts them: a layout change moves the clicks with it. */
-struct Layout
-{
-    Layout (juce::Rectangle<int> windowOnScreen, ContentMode mode, std::optional<CalendarDate> openMemo = {})
-        : window (windowOnScreen)
-    {
-        content.setSize (window.getWidth(), window.getHeight());
-        content.setMode (mode, Settings {});
-        if (openMemo.has_value())
-            content.selectDate (*openMemo);
-    }
-
-    juce::Rectangle<int> onScreen (const juce::Component& control) const
-    {
-        return content.getLocalArea (&control, control.getLocalBounds()) + window.getPosition();
-    }
-    juce::Point<int> centreOf (const juce::Component& control) const { return onScreen (control).getCentre(); }
-
-    /** The text box of one of the settings panel's sliders. */
-    juce::Point<int> textBoxOf (const juce::Slider& slider) const
-    {
-        for (auto* child : slider.getChildren())
-            if (auto* box = dynamic_cast<juce::Label*> (child))
-                return centreOf (*box);
-        ADD_FAILURE() << "the slider has no text box";
-        return {};
-    }
-
-    /** A day in the second grid, the current month's. */
-    juce::Point<int> dayOfCurrentMonth (int day) const
-    {
-        const auto& grid = content.monthGrids[1];
-        const auto today = currentLocalDate();
-        EXPECT_TRUE (grid.year == today.year && grid.month == today.month) << "the second grid shows another month";
-        return onScreen (grid).getPosition() + grid.dayCell (day).getCentre();
-    }
-
-    TemporaryFolder scratch;
-    VORLIXContent content { scratch.file ("memos.json") };
-    const juce::Rectangle<int> window;
-};
-
-bool samePicture (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return false;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
-    return true;
-}
 
 class ApplicationEndToEnd : public ::testing::Test
 {
@@ -174,7 +119,7 @@ protected:
         the colour that the content, laid out and painted in this process, gives it. */
     bool showsTheCalendar (juce::Rectangle<int> window) const
     {
-        Layout layout (window, ContentMode::application);
+        ContentLayout layout (window, ContentMode::application);
         auto& content = layout.content;
         juce::Image painted (juce::Image::ARGB, content.getWidth(), content.getHeight(), true);
         {
@@ -227,27 +172,17 @@ protected:
         const auto today = currentLocalDate();
         EXPECT_TRUE (waitForGeometry (calendarTitle, isGhostSized));
         const auto full = growFromGhost (calendarTitle);
-        const Layout closed (full, ContentMode::application);
-        const Layout open (full, ContentMode::application, CalendarDate { today.year, today.month, 15 });
+        const ContentLayout closed (full, ContentMode::application);
+        const ContentLayout open (full, ContentMode::application, CalendarDate { today.year, today.month, 15 });
         EXPECT_TRUE (clickAndWaitForChange (closed.dayOfCurrentMonth (15), open.onScreen (open.content.memoEditor)))
             << "the memo did not open";
         EXPECT_TRUE (waitFor ([&] { return windowHasKeyboardFocus (calendarTitle); })) << "the window never took the keyboard";
         return full;
     }
 
-    /** The screen inside `area`, or an invalid image when no screenshot could be taken. */
-    juce::Image picture (juce::Rectangle<int> area) const
-    {
-        const auto shot = session.screenshot();
-        return shot.isValid() ? shot.getClippedImage (area).createCopy() : juce::Image();
-    }
-
-    /** Clicks at `at` and waits until the screen inside `area` shows something else than before. */
     bool clickAndWaitForChange (juce::Point<int> at, juce::Rectangle<int> area)
     {
-        const auto before = picture (area);
-        session.click (at);
-        return before.isValid() && waitFor ([&] { const auto now = picture (area); return now.isValid() && ! samePicture (now, before); });
+        return session.clickAndWaitForChange (at, area, generousMs);
     }
 
     bool windowHasKeyboardFocus (const juce::String& title) const
@@ -258,7 +193,7 @@ protected:
 
     void quitThroughCloseButton (ChildProcess& app, juce::Rectangle<int> full)
     {
-        const Layout layout (full, ContentMode::application);
+        const ContentLayout layout (full, ContentMode::application);
         session.click (layout.centreOf (layout.content.closeButton));
         const auto code = app.waitForExit (generousMs);
         ASSERT_TRUE (code.has_value());
@@ -341,7 +276,7 @@ TEST_F (ApplicationEndToEnd, PinKeepsTheWindowUpAndTheGhostCommandGhostsAndUnpin
     const auto full = growFromGhost (calendarTitle);
     ASSERT_FALSE (savedSettings().pinned);
 
-    const Layout layout (full, ContentMode::application);
+    const ContentLayout layout (full, ContentMode::application);
     session.click (layout.centreOf (layout.content.pinButton));
     ASSERT_TRUE (waitFor ([&] { return savedSettings().pinned; })) << "the click on the pin was lost";
 
@@ -387,9 +322,9 @@ TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
     const auto full = growFromGhost (calendarTitle);
-    const Layout calendar (full, ContentMode::application);
-    const Layout settings (full, ContentMode::settings);
-    const Layout palette (full, ContentMode::palette);
+    const ContentLayout calendar (full, ContentMode::application);
+    const ContentLayout settings (full, ContentMode::settings);
+    const ContentLayout palette (full, ContentMode::palette);
 
     // Each click waits until the panel it opens or closes shows where it differs from the last.
     ASSERT_TRUE (clickAndWaitForChange (calendar.centreOf (calendar.content.settingsButton),
@@ -570,7 +505,7 @@ TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTh
     session.movePointer ({ 100, 1000 });
     ASSERT_TRUE (waitForGeometry (fixtureTitle, isGhostSized));
     const auto calendarFull = growFromGhost (calendarTitle);
-    const Layout layout (calendarFull, ContentMode::application);
+    const ContentLayout layout (calendarFull, ContentMode::application);
     session.click (layout.centreOf (layout.content.pinButton));
     ASSERT_TRUE (waitFor ([&] { return savedSettings().pinned; })) << "the click on the pin was lost";
     ASSERT_TRUE (waitForSettledGeometry (fixtureTitle, [&] (auto g) { return isGhostSized (g) && ! g.intersects (calendarFull); }));

@@ -1,9 +1,9 @@
 // The calendar's keys, its focus mark and the week's first day in the real application on a private
 // X server, driven with xdotool.
 #include "calendar/CalendarDate.h"
-#include "calendar/MonthGrid.h"
 #include "persistence/MemoStore.h"
 #include "persistence/SettingsStore.h"
+#include "support/ContentLayout.h"
 #include "support/DesktopSession.h"
 
 #include <gtest/gtest.h>
@@ -13,25 +13,15 @@ namespace VORLIX::test
 namespace
 {
 const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
-
-// The grids' places in the 640 x 700 window: the anchor month is the top-right one, at
-// 290 x 275 with the memo closed and 290 x 182 with it open.
-const juce::Point<int> anchorGridOrigin { 328, 118 };
+constexpr int generousMs = 30000;
 
 juce::File screenshotFile (const juce::String& name)
 {
     return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile ("e2e-" + name + ".png");
 }
 
-/** Where `day` lies in the anchor grid of a week from Sunday. */
-juce::Rectangle<int> anchorCell (CalendarDate day, bool memoOpen)
-{
-    MonthGrid grid;
-    grid.setSize (290, memoOpen ? 182 : 275);
-    grid.year = day.year;
-    grid.month = day.month;
-    return grid.dayCell (day.day) + anchorGridOrigin;
-}
+// The anchor month, today's when the view is not stepped, is the second grid.
+constexpr int anchorGrid = 1;
 
 class KeyboardEndToEnd : public ::testing::Test
 {
@@ -47,7 +37,7 @@ protected:
         return ids.isEmpty() ? juce::Rectangle<int>() : session.windowGeometry (ids[0]).value_or (juce::Rectangle<int>());
     }
 
-    bool waitForSize (int width, int timeoutMs = 8000)
+    bool waitForSize (int width, int timeoutMs = generousMs)
     {
         return DesktopSession::waitFor ([&] { return geometry().getWidth() == width; }, timeoutMs);
     }
@@ -57,13 +47,25 @@ protected:
     {
         app = session.launch (VORLIX_APP_PATH, "calendar");
         EXPECT_NE (app, nullptr);
-        EXPECT_TRUE (waitForSize (320, 20000)) << session.logFile ("calendar").loadFileAsString();
+        EXPECT_TRUE (waitForSize (320)) << session.logFile ("calendar").loadFileAsString();
         const auto ghost = geometry();
         session.movePointer (ghost.getCentre() + juce::Point<int> (1, 1));
         session.movePointer (ghost.getCentre());
         EXPECT_TRUE (waitForSize (640)) << "the ghost did not grow";
         // The pointer stays over the window, so the window stays up while the keys are pressed.
         return geometry();
+    }
+
+    bool windowHasKeyboardFocus() const
+    {
+        const auto focused = session.xdotool ({ "getwindowfocus" }).trim();
+        return focused.isNotEmpty() && session.findWindows (calendarTitle).contains (focused);
+    }
+
+    /** Whether the keyboard's ring is drawn on `cell`: ringed in the text colour, white in the dark theme. */
+    bool focusMarkOn (juce::Rectangle<int> cell) const
+    {
+        return session.screenshot().getPixelAt (cell.getX(), cell.getCentreY()).getBrightness() > 0.9f;
     }
 
     void key (const juce::String& name) const { session.xdotool ({ "key", "--clearmodifiers", name }); }
@@ -78,7 +80,7 @@ protected:
 
     bool waitForMemo (CalendarDate day, const juce::String& text) const
     {
-        return DesktopSession::waitFor ([&] { return savedTextFor (day) == text; }, 8000);
+        return DesktopSession::waitFor ([&] { return savedTextFor (day) == text; }, generousMs);
     }
 
     DesktopSession session;
@@ -90,24 +92,26 @@ TEST_F (KeyboardEndToEnd, ArrowsEscapeEnterAndThePageKeysDriveTheMemosOfTheRealW
     const auto today = currentLocalDate();
     const CalendarDate the15th { today.year, today.month, 15 };
     const auto full = startFull();
+    const ContentLayout closed (full, ContentMode::application);
+    const ContentLayout open (full, ContentMode::application, the15th);
 
-    session.click (full.getPosition() + anchorCell (the15th, false).getCentre());
+    ASSERT_TRUE (session.clickAndWaitForChange (closed.dayOfCurrentMonth (15), open.onScreen (open.content.memoEditor)))
+        << "the memo did not open";
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return windowHasKeyboardFocus(); }, generousMs)) << "the window never took the keyboard";
     type ("fifteen");
     key ("Escape");
     ASSERT_TRUE (waitForMemo (the15th, "fifteen")) << "Escape saves what was typed";
 
-    // Right, Right, Down: the 24th, in the same column as the 17th.
+    // Keys follow Escape at once, as a quick typist's do. Right, Right, Down: the 24th, in the same
+    // column as the 17th.
     key ("Right");
     key ("Right");
     key ("Down");
     const CalendarDate the24th { today.year, today.month, 24 };
-    // The keyboard's place is ringed in the text colour (white in the dark theme).
-    ASSERT_TRUE (DesktopSession::waitFor ([&] {
-        const auto cell = anchorCell (the24th, true) + full.getPosition();
-        const auto shot = session.screenshot();
-        return shot.getPixelAt (cell.getX(), cell.getCentreY()).getBrightness() > 0.9f;
-    }, 30000)) << "no focus mark on the 24th";
+    const auto cellOfThe24th = open.dayCellInGrid (anchorGrid, the24th);
+    const bool marked = DesktopSession::waitFor ([&] { return focusMarkOn (cellOfThe24th); }, generousMs);
     session.screenshot (screenshotFile ("keyboard-focus"));
+    ASSERT_TRUE (marked) << "no focus mark on the 24th";
 
     key ("Return");
     type ("24");
@@ -122,16 +126,16 @@ TEST_F (KeyboardEndToEnd, ArrowsEscapeEnterAndThePageKeysDriveTheMemosOfTheRealW
     key ("Return");
     type ("back");
     key ("Escape");
-    EXPECT_TRUE (waitForMemo (weeksBack, "back")) << dateKey (weeksBack);
+    ASSERT_TRUE (waitForMemo (weeksBack, "back")) << dateKey (weeksBack);
 
     // Home comes back to today's month; Page Down twice and a click on the 15th of the anchor grid
-    // open the 15th two months on.
+    // open the 15th two months on. The keys and the click reach the window in the order they were
+    // made, and each key is handled before the next event is read: the memo file is the proof.
     key ("Home");
     key ("Page_Down");
     key ("Page_Down");
     const auto later = addMonths (the15th, 2);
-    juce::Thread::sleep (200); // let the window lay out the grids it shows; the memo file is the proof
-    session.click (full.getPosition() + anchorCell (later, true).getCentre());
+    session.click (open.dayInGrid (anchorGrid, later));
     type ("later");
     EXPECT_TRUE (waitForMemo (later, "later")) << dateKey (later);
 
@@ -149,23 +153,31 @@ TEST_F (KeyboardEndToEnd, AWeekFromMondayInTheSettingsFileLaysOutTheGridsAndTheP
     const CalendarDate the15th { today.year, today.month, 15 };
     const auto full = startFull();
 
-    // In a week from Monday every day sits one place earlier than in a week from Sunday, where the
-    // day before it sits; a month that starts on a Sunday starts with a row of six days from Monday.
+    // Where the 15th lies in a week from Sunday, worked out here by hand: in a week from Monday every
+    // day sits one place earlier, where the day before it sits in a week from Sunday; a month that
+    // starts on a Sunday starts with a row of six days from Monday.
+    const ContentLayout sundayWeeks (full, ContentMode::application);
     const bool startsOnSunday = weekdayOf ({ today.year, today.month, 1 }) == 0;
     const CalendarDate placeOfThe15th { today.year, today.month, startsOnSunday ? 21 : 14 };
-    session.click (full.getPosition() + anchorCell (placeOfThe15th, false).getCentre());
+    session.click (sundayWeeks.dayOfCurrentMonth (placeOfThe15th.day));
+    ASSERT_TRUE (DesktopSession::waitFor ([&] { return windowHasKeyboardFocus(); }, generousMs)) << "the window never took the keyboard";
     type ("monday grid");
     EXPECT_TRUE (waitForMemo (the15th, "monday grid"));
     session.screenshot (screenshotFile ("week-from-monday"));
 
-    session.click (full.getPosition() + juce::Point<int> (640 - 88 + 17, 6 + 15)); // the gear
-    juce::Thread::sleep (300);
+    Settings mondayWeeks;
+    mondayWeeks.firstDayOfWeek = 1;
+    const ContentLayout calendar (full, ContentMode::application, the15th, mondayWeeks);
+    const ContentLayout settings (full, ContentMode::settings, {}, mondayWeeks);
+    ASSERT_TRUE (session.clickAndWaitForChange (calendar.centreOf (calendar.content.settingsButton),
+                                                settings.onScreen (settings.content.weekFromSundayToggle)))
+        << "the settings panel did not open";
     session.screenshot (screenshotFile ("settings-week-from-monday"));
-    session.click (full.getPosition() + juce::Point<int> (288 + 20, 446 + 14)); // "Sunday"
+    session.click (settings.centreOf (settings.content.weekFromSundayToggle));
     EXPECT_TRUE (DesktopSession::waitFor ([&] {
         const auto text = settingsFile().loadFileAsString();
         return text.contains ("\"firstDayOfWeek\": \"sunday\"");
-    }, 8000)) << settingsFile().loadFileAsString();
+    }, generousMs)) << settingsFile().loadFileAsString();
 }
 
 } // namespace

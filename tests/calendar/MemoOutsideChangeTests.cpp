@@ -150,7 +150,7 @@ TEST_F (MemoOutsideChangeTest, ConflictCopiesBesideTheFileAreNotRead)
             R"({"schemaVersion": 1, "memos": [{"date": "2026-03-08", "text": "from a copy"}]})"));
 
     // A change of the memo file itself after the copies: once it shows, the copies had their chance.
-    writeElsewhere ([this] (MemoStore& other) { other.setText ({ 2026, 3, 9 }, "real"); });
+    writeElsewhere ([] (MemoStore& other) { other.setText ({ 2026, 3, 9 }, "real"); });
     ASSERT_TRUE (pumpUntil ([this] { return gridsMark ({ 2026, 3, 9 }); }));
     EXPECT_FALSE (gridsMark (otherDay));
     EXPECT_EQ (content->getMemoStore().textFor (otherDay), "");

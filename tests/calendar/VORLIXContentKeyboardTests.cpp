@@ -158,12 +158,16 @@ TEST_F (ContentKeyboardTest, EscapeSavesTheMemoAndAClickOnTheSelectedDayGivesThe
     content.selectDate ({ 2026, 3, 12 });
     type ("Call the bank");
     ASSERT_TRUE (content.isMemoDirty());
-    ASSERT_NE (content.memoEditor.onEscapeKey, nullptr);
 
-    content.memoEditor.onEscapeKey();
+    // The editor's own key handling, with no message delivered before the next key: an arrow typed
+    // right after Escape belongs to the calendar, not to the editor's caret.
+    EXPECT_TRUE (content.memoEditor.keyPressed (Key (Key::escapeKey)));
     EXPECT_FALSE (content.isMemoDirty());
     EXPECT_EQ (savedTextFor ({ 2026, 3, 12 }), "Call the bank");
     EXPECT_TRUE (content.isKeyboardOnCalendar());
+    EXPECT_TRUE (press (Key::rightKey));
+    EXPECT_EQ (text (content.getSelectedDate()), "2026-03-13");
+    EXPECT_TRUE (press (Key::leftKey));
 
     content.selectDate ({ 2026, 3, 12 }); // the grids' click on the selected day
     EXPECT_TRUE (content.isMemoOpen()) << "the click gives the keyboard back instead of closing the memo";

@@ -141,4 +141,34 @@ juce::Image DesktopSession::screenshot (const juce::File& png) const
     return juce::ImageFileFormat::loadFrom (target);
 }
 
+juce::Image DesktopSession::picture (juce::Rectangle<int> area) const
+{
+    const auto shot = screenshot();
+    return shot.isValid() ? shot.getClippedImage (area).createCopy() : juce::Image();
+}
+
+namespace
+{
+bool samePicture (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+} // namespace
+
+bool DesktopSession::clickAndWaitForChange (juce::Point<int> at, juce::Rectangle<int> area, int timeoutMilliseconds) const
+{
+    const auto before = picture (area);
+    click (at);
+    return before.isValid() && waitFor ([&] {
+        const auto now = picture (area);
+        return now.isValid() && ! samePicture (now, before);
+    }, timeoutMilliseconds);
+}
+
 } // namespace VORLIX::test

@@ -59,6 +59,12 @@ public:
     /** The whole screen as an image (ImageMagick's import), saved to `png` as well when given. */
     juce::Image screenshot (const juce::File& png = {}) const;
 
+    /** The screen inside `area`, or an invalid image when no screenshot could be taken. */
+    juce::Image picture (juce::Rectangle<int> area) const;
+
+    /** Clicks at `at` and waits until the screen inside `area` shows something else than before. */
+    bool clickAndWaitForChange (juce::Point<int> at, juce::Rectangle<int> area, int timeoutMilliseconds = 30000) const;
+
 private:
     XvfbServer xvfb;
     juce::File home;
