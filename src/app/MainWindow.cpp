@@ -65,6 +65,10 @@ MainWindow::~MainWindow()
     removeKeyListener (commandManager.getKeyMappings());
     if (resizableCorner != nullptr)
         resizableCorner->removeMouseListener (&cornerDragReporter);
+    // The placements saved at the end are where the window really is: in a Wayland session the
+    // framework may not have heard of the compositor's last move yet.
+    if (waylandSession)
+        adoptActualBounds();
     if (engine != nullptr)
         engine->shutdown();
     content = nullptr;
@@ -327,6 +331,12 @@ bool MainWindow::pointerIsInsideWindowAt (juce::Point<int> screenPosition) const
     // region is smaller than the hit area on purpose, so that clicks reach the window below.
     if (! shape.currentBounding().has_value() && watch.pointerHasLeft() && screenPosition == pointerWhenLeft)
         return false;
+    // A Wayland compositor places the window without a word, so the framework's idea of where it
+    // is can be far off (it follows only after the read-back); the server knows where the pointer
+    // is relative to the window itself.
+    if (waylandSession)
+        if (const auto local = watch.pointerInWindow())
+            return content->isInsideActiveHitArea ((local->toDouble() / physicalScale()).roundToInt() - content->getPosition());
     return content->isInsideActiveHitArea (screenPosition - content->getScreenPosition());
 }
 

@@ -97,6 +97,23 @@ void X11WindowWatch::handle (const void* event)
 #endif
 }
 
+std::optional<juce::Point<int>> X11WindowWatch::pointerInWindow() const
+{
+#if JUCE_LINUX || JUCE_BSD
+    auto* dpy = static_cast<::Display*> (x11.display());
+    if (dpy == nullptr || window == 0)
+        return std::nullopt;
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (! XQueryPointer (dpy, (::Window) window, &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return std::nullopt; // on another screen
+    return juce::Point<int> (x, y);
+#else
+    return std::nullopt;
+#endif
+}
+
 juce::Rectangle<int> X11WindowWatch::actualBounds() const
 {
 #if JUCE_LINUX || JUCE_BSD

@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <functional>
+#include <optional>
 
 namespace VORLIX
 {
@@ -34,6 +35,11 @@ public:
 
     /** True after a leave event until the next enter event. */
     bool pointerHasLeft() const noexcept { return left; }
+
+    /** Where the pointer is relative to the window's own origin, in physical pixels, as the server
+        knows it: right also when the window is not where the framework believes it is (a Wayland
+        compositor places windows without telling). Nothing when it cannot be asked. */
+    std::optional<juce::Point<int>> pointerInWindow() const;
 
     /** Where the window really is on the screen, in physical pixels; empty when it cannot be asked. */
     juce::Rectangle<int> actualBounds() const;

@@ -66,9 +66,9 @@ protected:
     }
 
     /** The window's claim in the shared file: where the application believes it is on the screen. */
-    juce::Rectangle<int> claimed() const
+    juce::Rectangle<int> claimed (const juce::String& file = "occupancy.json") const
     {
-        const auto entries = juce::JSON::parse (session.dataRoot().getChildFile ("GhostLayout/occupancy.json"));
+        const auto entries = juce::JSON::parse (session.dataRoot().getChildFile ("GhostLayout/" + file));
         if (! entries.isArray() || entries.size() != 1)
             return {};
         return { (int) entries[0]["x"], (int) entries[0]["y"], (int) entries[0]["width"], (int) entries[0]["height"] };
@@ -91,7 +91,25 @@ protected:
         session.movePointer (ghost.getCentre() + juce::Point<int> (1, 0));
         session.movePointer (ghost.getCentre());
         ASSERT_TRUE (DesktopSession::waitFor ([&] { return isFullSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();
+        // The full window stays up under the resting pointer and shows its calendar where it claims
+        // to be, although weston did not put it where the application asked.
+        juce::Rectangle<int> full;
+        const bool drawn = DesktopSession::waitFor ([&] { return fullWindowDrawnWhereClaimed (full); }, 20000);
         session.screenshot (screenshot ("full-" + name));
+        ASSERT_TRUE (drawn) << "claimed " << claimed ("visible-occupancy-v2.json").toString() << ", the window is "
+                            << xwaylandGeometry().toString();
+    }
+
+    /** The full window's claim, and its dark panel drawn over weston's light wallpaper there, both
+        at the header and in the middle of the grids. */
+    bool fullWindowDrawnWhereClaimed (juce::Rectangle<int>& full) const
+    {
+        full = claimed ("visible-occupancy-v2.json");
+        if (! isFullSized (full) || ! isFullSized (xwaylandGeometry()))
+            return false;
+        const auto shot = session.screenshot();
+        const auto dark = [&] (int x, int y) { return shot.getPixelAt (full.getX() + x, full.getY() + y).getBrightness() < 0.3f; };
+        return dark (full.getWidth() / 2, 12) && dark (full.getWidth() / 2, full.getHeight() / 2);
     }
 
     /** The claim is a ghost's, and the ghost's border is on screen exactly where the claim says. */
@@ -154,7 +172,9 @@ TEST_F (WaylandEndToEnd, AWaylandClientComingUpUnderThePointerGhostsTheWindow)
 
     auto env = waylandEnvironment();
     env.erase ("DISPLAY");
-    client = session.launch (juce::String ("weston-fullscreen"), "wayland-client", env);
+    // weston puts a new window at a place of its own choosing: one as large as the screen is
+    // under the pointer wherever it goes.
+    client = session.launch (juce::StringArray { "weston-fullscreen", "-w", "1600", "-h", "900" }, "wayland-client", env);
     ASSERT_NE (client, nullptr);
     const auto covered = juce::Time::getMillisecondCounterHiRes();
     EXPECT_TRUE (DesktopSession::waitFor ([&] { return isGhostSized (xwaylandGeometry()); }, 20000)) << xwaylandGeometry().toString();

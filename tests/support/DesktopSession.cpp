@@ -39,19 +39,17 @@ std::map<juce::String, juce::String> DesktopSession::environment() const
 std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::String& program, const juce::String& logName,
                                                       const std::map<juce::String, juce::String>& extraEnvironment)
 {
+    return launch (juce::StringArray { program }, logName, extraEnvironment);
+}
+
+std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::StringArray& arguments, const juce::String& logName,
+                                                      const std::map<juce::String, juce::String>& extraEnvironment)
+{
     auto env = environment();
     for (const auto& [key, value] : extraEnvironment)
         env[key] = value;
     auto p = std::make_unique<ChildProcess>();
-    if (! p->start ({ program }, env, logFile (logName)))
-        return nullptr;
-    return p;
-}
-
-std::unique_ptr<ChildProcess> DesktopSession::launch (const juce::StringArray& arguments, const juce::String& logName)
-{
-    auto p = std::make_unique<ChildProcess>();
-    if (! p->start (arguments, environment(), logFile (logName)))
+    if (! p->start (arguments, env, logFile (logName)))
         return nullptr;
     return p;
 }

@@ -32,7 +32,8 @@ public:
     std::unique_ptr<ChildProcess> launch (const juce::String& program, const juce::String& logName,
                                           const std::map<juce::String, juce::String>& extraEnvironment = {});
     /** Starts `arguments[0]` with the rest as its arguments on this display. */
-    std::unique_ptr<ChildProcess> launch (const juce::StringArray& arguments, const juce::String& logName);
+    std::unique_ptr<ChildProcess> launch (const juce::StringArray& arguments, const juce::String& logName,
+                                          const std::map<juce::String, juce::String>& extraEnvironment = {});
 
     /** Runs xprop with these arguments on this display and returns what it printed. */
     juce::String xprop (const juce::StringArray& arguments) const;
