@@ -13,18 +13,12 @@ namespace VORLIX::test
 {
 namespace
 {
-const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
 const juce::String fixtureTitle { "VORLIX Fixture 1.0.0" };
 
 // On a 1920 x 1080 screen without panels the full window's default place is the top-right corner
 // with a 24 px margin, and the ghost is half its size about the same centre.
 const juce::Rectangle<int> defaultFull { 1256, 24, 640, 700 };
 const juce::Rectangle<int> defaultGhost { 1416, 199, 320, 350 };
-
-juce::File screenshotFile (const juce::String& name)
-{
-    return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile ("e2e-" + name + ".png");
-}
 
 juce::var readJson (const juce::File& f)
 {
@@ -218,7 +212,7 @@ TEST_F (ApplicationEndToEnd, FirstStartShowsTheGhostAtItsClaimedSpotAndWritesIts
     EXPECT_EQ ((int) entries[0]["x"], defaultGhost.getX());
     EXPECT_EQ ((int) entries[0]["width"], defaultGhost.getWidth());
     EXPECT_TRUE (entries[0]["owner"].toString().startsWith ("vorlixlabs.calendar-"));
-    session.screenshot (screenshotFile ("first-start-ghost"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-first-start-ghost"));
 }
 
 TEST_F (ApplicationEndToEnd, HoverGrowsTheGhostAndLeavingTurnsItBackAfterTheDelays)
@@ -232,7 +226,7 @@ TEST_F (ApplicationEndToEnd, HoverGrowsTheGhostAndLeavingTurnsItBackAfterTheDela
     ASSERT_TRUE (waitForGeometry (calendarTitle, [] (auto r) { return r == defaultFull; }))
         << geometry (calendarTitle).toString();
     EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - hoverStart, 200.0) << "130 ms hover delay plus a 130 ms animation";
-    session.screenshot (screenshotFile ("calendar"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-calendar"));
 
     const auto leaveStart = juce::Time::getMillisecondCounterHiRes();
     session.movePointer ({ 200, 900 });
@@ -330,7 +324,7 @@ TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
     ASSERT_TRUE (clickAndWaitForChange (calendar.centreOf (calendar.content.settingsButton),
                                         settings.onScreen (settings.content.ghostScaleSlider)))
         << "the settings panel did not open";
-    session.screenshot (screenshotFile ("settings"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-settings"));
 
     session.click (settings.textBoxOf (settings.content.ghostScaleSlider));
     session.xdotool ({ "key", "ctrl+a" });
@@ -342,7 +336,7 @@ TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
     const auto& swatch = palette.content.colourButtons[4]; // colour 5, 0xE6FF4040
     ASSERT_TRUE (clickAndWaitForChange (settings.centreOf (settings.content.borderColourButton), palette.onScreen (swatch)))
         << "the palette did not open";
-    session.screenshot (screenshotFile ("palette"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-palette"));
     session.click (palette.centreOf (swatch));
     ASSERT_TRUE (waitFor ([&] { return savedSettings().baseColour == juce::Colour (0xE6FF4040u); }))
         << settingsFile().loadFileAsString();
@@ -363,7 +357,7 @@ TEST_F (ApplicationEndToEnd, SettingsPanelChangesScaleAndColourOfTheNextGhost)
     const auto isRed = [] (juce::Colour c) { return c.getRed() > 150 && c.getGreen() < 120 && c.getBlue() < 120; };
     EXPECT_TRUE (waitFor ([&] { return isRed (session.screenshot().getPixelAt (border.x, border.y)); }))
         << session.screenshot().getPixelAt (border.x, border.y).toString();
-    session.screenshot (screenshotFile ("ghost-red-border"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-ghost-red-border"));
 }
 
 TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
@@ -392,7 +386,7 @@ TEST_F (ApplicationEndToEnd, MemoTypedForADayIsSavedAndShownAgainAfterARestart)
                    && memos[0]["text"].toString() == expected;
         });
         EXPECT_TRUE (saved) << memoFile().loadFileAsString();
-        session.screenshot (screenshotFile ("memo-" + juce::String (run)));
+        session.screenshot (DesktopSession::screenshotFile ("e2e-memo-" + juce::String (run)));
         quitThroughCloseButton (*app, full);
     }
 }
@@ -483,7 +477,7 @@ TEST_F (ApplicationEndToEnd, TwoFamilyMembersKeepApartYieldToEachOtherAndShareTh
     };
     EXPECT_TRUE (waitFor ([&] { return keptApart (geometry (calendarTitle), geometry (fixtureTitle)); }))
         << geometry (calendarTitle).toString() << " / " << geometry (fixtureTitle).toString();
-    session.screenshot (screenshotFile ("family-ghosts"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-family-ghosts"));
 
     // While the calendar's unpinned full window is up, resting on the fixture's ghost grows nothing
     // until the calendar has turned into its ghost.
@@ -536,7 +530,7 @@ TEST_F (ApplicationEndToEnd, ClickOutsideTheLabelOfABorderlessGhostReachesTheWin
 
     auto app = start (VORLIX_APP_PATH, calendarTitle, "calendar");
     ASSERT_TRUE (waitForSettledGeometry (calendarTitle, [] (auto r) { return r == defaultGhost; }));
-    session.screenshot (screenshotFile ("borderless-ghost"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-borderless-ghost"));
 
     // The ghost above xev lets the click through once its input shape is in place; until then a
     // click is the ghost's, which ignores it outside the label.

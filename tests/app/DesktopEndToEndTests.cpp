@@ -14,7 +14,6 @@ namespace VORLIX::test
 {
 namespace
 {
-const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
 const juce::String belowTitle { "VORLIX Test Below" };
 const juce::Rectangle<int> defaultFull { 1256, 24, 640, 700 };
 const juce::Rectangle<int> defaultGhost { 1416, 199, 320, 350 };
@@ -54,7 +53,7 @@ const Desktop desktops[] = {
 
 juce::File screenshotFile (const Desktop& d, const juce::String& what)
 {
-    return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile (juce::String ("desktop-") + d.name + "-" + what + ".png");
+    return DesktopSession::screenshotFile (juce::String ("desktop-") + d.name + "-" + what);
 }
 
 bool near (juce::Colour a, juce::Colour b, int tolerance)

@@ -230,7 +230,7 @@ TEST_F (FamilyOfTen, StayApartComeUpOneAtATimeShareTheGhostCommandAndForgetAKill
         }
     }
     std::cout << "[ measured ] smallest gap between two of the ten ghosts: " << smallestGap << " px\n";
-    session.screenshot (juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots/e2e-family-of-ten.png"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-family-of-ten"));
 
     // 3. A hover brings up exactly one unpinned full window.
     session.movePointer (pointClearOf (allMembers()));

@@ -12,13 +12,7 @@ namespace VORLIX::test
 {
 namespace
 {
-const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
 constexpr int generousMs = 30000;
-
-juce::File screenshotFile (const juce::String& name)
-{
-    return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile ("e2e-" + name + ".png");
-}
 
 // The anchor month, today's when the view is not stepped, is the second grid.
 constexpr int anchorGrid = 1;
@@ -110,7 +104,7 @@ TEST_F (KeyboardEndToEnd, ArrowsEscapeEnterAndThePageKeysDriveTheMemosOfTheRealW
     const CalendarDate the24th { today.year, today.month, 24 };
     const auto cellOfThe24th = open.dayCellInGrid (anchorGrid, the24th);
     const bool marked = DesktopSession::waitFor ([&] { return focusMarkOn (cellOfThe24th); }, generousMs);
-    session.screenshot (screenshotFile ("keyboard-focus"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-keyboard-focus"));
     ASSERT_TRUE (marked) << "no focus mark on the 24th";
 
     key ("Return");
@@ -163,7 +157,7 @@ TEST_F (KeyboardEndToEnd, AWeekFromMondayInTheSettingsFileLaysOutTheGridsAndTheP
     ASSERT_TRUE (DesktopSession::waitFor ([&] { return windowHasKeyboardFocus(); }, generousMs)) << "the window never took the keyboard";
     type ("monday grid");
     EXPECT_TRUE (waitForMemo (the15th, "monday grid"));
-    session.screenshot (screenshotFile ("week-from-monday"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-week-from-monday"));
 
     Settings mondayWeeks;
     mondayWeeks.firstDayOfWeek = 1;
@@ -172,7 +166,7 @@ TEST_F (KeyboardEndToEnd, AWeekFromMondayInTheSettingsFileLaysOutTheGridsAndTheP
     ASSERT_TRUE (session.clickAndWaitForChange (calendar.centreOf (calendar.content.settingsButton),
                                                 settings.onScreen (settings.content.weekFromSundayToggle)))
         << "the settings panel did not open";
-    session.screenshot (screenshotFile ("settings-week-from-monday"));
+    session.screenshot (DesktopSession::screenshotFile ("e2e-settings-week-from-monday"));
     session.click (settings.centreOf (settings.content.weekFromSundayToggle));
     EXPECT_TRUE (DesktopSession::waitFor ([&] {
         const auto text = settingsFile().loadFileAsString();

@@ -11,7 +11,6 @@ namespace VORLIX::test
 {
 namespace
 {
-const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
 const juce::String socketName { "vorlix-test-wayland" };
 const juce::Colour baseColour { 0xE659C7FFu };
 
@@ -31,7 +30,16 @@ protected:
             xwayland = log.fromFirstOccurrenceOf ("xserver listening on display ", false, false).upToFirstOccurrenceOf ("\n", false, false).trim();
             return xwayland.startsWithChar (':');
         }, 30000)) << session.logFile ("weston").loadFileAsString();
-        // weston learns of the pointer when it enters its window.
+        // weston keeps the pointer's last place inside its screen after the pointer has left, and
+        // gives a window mapped there the pointer: the server's pointer starts in the middle, where
+        // weston may well place the ghost, which would then grow without a hover. The last place is
+        // made weston's panel, where no window goes, before the pointer leaves weston altogether.
+        // weston sees the pointer only once its own window is up.
+        ASSERT_TRUE (DesktopSession::waitFor ([&] {
+            return session.xdotool ({ "search", "--onlyvisible", "--class", "^Weston Compositor$" }).trim().isNotEmpty();
+        }, 30000))
+            << session.logFile ("weston").loadFileAsString();
+        session.movePointer ({ 800, 10 });
         session.movePointer ({ 1800, 1000 });
     }
 
@@ -125,7 +133,7 @@ protected:
 
     static juce::File screenshot (const juce::String& name)
     {
-        return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots/wayland-weston-" + name + ".png");
+        return DesktopSession::screenshotFile ("wayland-weston-" + name);
     }
 
     static bool isGhostSized (juce::Rectangle<int> r) { return r.getWidth() == 320 && r.getHeight() == 350; }

@@ -1,11 +1,11 @@
 #include "calendar/VORLIXContent.h"
 
 #include "ComponentTestSupport.h"
+#include "support/FileWriteCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sys/inotify.h>
 #include <unistd.h>
 
 namespace VORLIX
@@ -16,52 +16,6 @@ using calendartest::click;
 using calendartest::deliverPendingMessages;
 using calendartest::pumpFor;
 using calendartest::ScratchFolder;
-
-/** Counts the times a file is written, as the kernel sees it: a rename onto its name or a write
-    closed on it. Independent of how the writer goes about it. */
-class WriteCounter
-{
-public:
-    explicit WriteCounter (const juce::File& file) : name (file.getFileName().toStdString())
-    {
-        file.getParentDirectory().createDirectory();
-        fd = inotify_init1 (IN_NONBLOCK | IN_CLOEXEC);
-        if (fd >= 0)
-            inotify_add_watch (fd, file.getParentDirectory().getFullPathName().toRawUTF8(), IN_MOVED_TO | IN_CLOSE_WRITE);
-    }
-
-    ~WriteCounter()
-    {
-        if (fd >= 0)
-            close (fd);
-    }
-
-    bool isWatching() const { return fd >= 0; }
-
-    int count()
-    {
-        alignas (inotify_event) char buffer[8192];
-        for (;;)
-        {
-            const auto n = read (fd, buffer, sizeof (buffer));
-            if (n <= 0)
-                break;
-            for (ssize_t offset = 0; offset < n;)
-            {
-                const auto* event = reinterpret_cast<const inotify_event*> (buffer + offset);
-                if (event->len > 0 && name == event->name)
-                    ++writes;
-                offset += static_cast<ssize_t> (sizeof (inotify_event) + event->len);
-            }
-        }
-        return writes;
-    }
-
-private:
-    std::string name;
-    int fd = -1;
-    int writes = 0;
-};
 
 class MemoEditorTest : public testing::Test
 {
@@ -110,7 +64,10 @@ protected:
 
     ScratchFolder folder;
     juce::File memoFile = folder.file ("Calendar/memos.json");
-    WriteCounter writes { memoFile };
+    test::FileWriteCounter writes { memoFile.getParentDirectory() };
+
+    /** Saves of the memo file since the test began. */
+    int saves() { return writes.total (memoFile.getFileName()); }
     std::unique_ptr<VORLIXContent> content;
     const CalendarDate day { 2026, 3, 7 };
     const CalendarDate otherDay { 2026, 3, 8 };
@@ -142,7 +99,7 @@ TEST_F (MemoEditorTest, TypingFiveCharactersWithinASecondSavesOnceAfterThePause)
     EXPECT_EQ (status(), "Saved automatically");
     EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"text\": \"hello\""));
     pumpFor (500);
-    EXPECT_EQ (writes.count(), 1);
+    EXPECT_EQ (saves(), 1);
 }
 
 TEST_F (MemoEditorTest, AnotherDaySavesAtOnceAndNoSaveFollows)
@@ -152,17 +109,17 @@ TEST_F (MemoEditorTest, AnotherDaySavesAtOnceAndNoSaveFollows)
     pumpFor (100);
 
     content->selectDate (otherDay);
-    EXPECT_EQ (writes.count(), 1) << "saved before the other day's memo is loaded";
+    EXPECT_EQ (saves(), 1) << "saved before the other day's memo is loaded";
     EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"date\": \"2026-03-07\", \"text\": \"abc\""));
     EXPECT_EQ (content->memoEditor.getText(), "");
     EXPECT_EQ (status(), "Saved automatically");
 
     pumpFor (600);
-    EXPECT_EQ (writes.count(), 1);
+    EXPECT_EQ (saves(), 1);
 
     content->selectDate (day);
     EXPECT_EQ (content->memoEditor.getText(), "abc");
-    EXPECT_EQ (writes.count(), 1) << "loading a memo does not save";
+    EXPECT_EQ (saves(), 1) << "loading a memo does not save";
 }
 
 TEST_F (MemoEditorTest, KeystrokeNotYetReportedIsKeptWhenAnotherDayIsClicked)
@@ -209,10 +166,10 @@ TEST_F (MemoEditorTest, PendingEditIsWrittenBeforeAnythingCouldLoseIt)
 
         c.flush (content);
         ++expectedWrites;
-        EXPECT_EQ (writes.count(), expectedWrites) << c.what;
+        EXPECT_EQ (saves(), expectedWrites) << c.what;
         EXPECT_TRUE (memoFile.loadFileAsString().contains (text)) << c.what;
         pumpFor (400);
-        EXPECT_EQ (writes.count(), expectedWrites) << "no second save after " << c.what;
+        EXPECT_EQ (saves(), expectedWrites) << "no second save after " << c.what;
     }
 }
 
@@ -234,7 +191,7 @@ TEST_F (MemoEditorTest, ContinuousTypingIsSavedOnceTheOldestUnsavedEditIsTwoSeco
         EXPECT_TRUE (typed.startsWith (savedTextFor (day))) << key;
         now += 100.0;
     }
-    EXPECT_GE (writes.count(), 2);
+    EXPECT_GE (saves(), 2);
     EXPECT_EQ (content->getMemoStore().textFor (day), typed);
 }
 
@@ -319,19 +276,19 @@ TEST_F (MemoEditorTest, AMemoOfOnlyWhiteSpaceIsNeverWrittenAgain)
     content->setMode (ContentMode::application, Settings {});
     content->selectDate (otherDay);
     pumpFor (400);
-    EXPECT_EQ (writes.count(), 0);
+    EXPECT_EQ (saves(), 0);
 
     // A memo that becomes white space is written once, without its entry.
     type ("text");
     content->flushPendingSave();
-    ASSERT_EQ (writes.count(), 1);
+    ASSERT_EQ (saves(), 1);
     content->memoEditor.setText (" \n ", true);
     deliverPendingMessages();
     content->flushPendingSave();
-    EXPECT_EQ (writes.count(), 2);
+    EXPECT_EQ (saves(), 2);
     for (int frame = 0; frame < 10; ++frame)
         content->showTransition ({}, 0.5f, 0.5f, Settings {}, "Calendar");
-    EXPECT_EQ (writes.count(), 2);
+    EXPECT_EQ (saves(), 2);
     EXPECT_TRUE (memoFile.loadFileAsString().contains ("\"memos\": []"));
 }
 
@@ -340,18 +297,18 @@ TEST_F (MemoEditorTest, ALateChangeReportDoesNotMarkAFreshlyLoadedDayChanged)
     content->selectDate (day);
     type ("seen");
     content->flushPendingSave();
-    const int before = writes.count();
+    const int before = saves();
 
     // The key press and the click on another day come before the editor's change report.
     content->memoEditor.insertTextAtCaret ("!");
     content->selectDate (otherDay);
-    EXPECT_EQ (writes.count(), before + 1) << "the key press was saved with the click";
+    EXPECT_EQ (saves(), before + 1) << "the key press was saved with the click";
     deliverPendingMessages();
 
     EXPECT_FALSE (content->isMemoDirty());
     EXPECT_EQ (status(), "Saved automatically");
     pumpFor (400);
-    EXPECT_EQ (writes.count(), before + 1);
+    EXPECT_EQ (saves(), before + 1);
     EXPECT_EQ (savedTextFor (day), "seen!");
 }
 
@@ -361,7 +318,7 @@ TEST_F (MemoEditorTest, AMemoFileThatCannotBeReadIsNeverSavedOver)
     ASSERT_TRUE (memoFile.replaceWithText (R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})"));
     ASSERT_EQ (truncate (memoFile.getFullPathName().toRawUTF8(), (off_t) MemoStore::maximumFileSize + 1), 0);
     content = std::make_unique<VORLIXContent> (memoFile);
-    const int before = writes.count();
+    const int before = saves();
 
     content->selectDate (day);
     EXPECT_EQ (status(), "Auto-save failed") << "the user learns at once that nothing will be saved";
@@ -369,7 +326,7 @@ TEST_F (MemoEditorTest, AMemoFileThatCannotBeReadIsNeverSavedOver)
     content->selectDate (otherDay);
     content.reset();
 
-    EXPECT_EQ (writes.count(), before);
+    EXPECT_EQ (saves(), before);
     EXPECT_EQ (memoFile.getSize(), MemoStore::maximumFileSize + 1);
     juce::FileInputStream in (memoFile);
     EXPECT_EQ (in.readString(), R"({"schemaVersion": 1, "memos": [{"date": "2026-03-07", "text": "mine"}]})");
@@ -416,7 +373,7 @@ TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
         ASSERT_TRUE (writer.save());
     }
     content = std::make_unique<VORLIXContent> (memoFile);
-    const int before = writes.count();
+    const int before = saves();
 
     content->selectDate (day);
     EXPECT_TRUE (content->isMemoShownInPart());
@@ -434,7 +391,7 @@ TEST_F (MemoEditorTest, AMemoTooLongForTheEditorIsShownInPartAndKeptWhole)
     content->setMode (ContentMode::application, Settings {});
     content->selectDate (otherDay);
     EXPECT_EQ (content->getMemoStore().textFor (day), longMemo);
-    EXPECT_EQ (writes.count(), before);
+    EXPECT_EQ (saves(), before);
 
     // An ordinary memo is editable again.
     EXPECT_FALSE (content->isMemoShownInPart());
@@ -499,14 +456,14 @@ TEST_F (MemoEditorTest, LoadingAMemoNeverMarksTheStoreDirty)
     } // destruction saves
 
     content = std::make_unique<VORLIXContent> (memoFile);
-    const int before = writes.count();
+    const int before = saves();
     EXPECT_TRUE (content->monthGrids[0].hasMemo (day));
     content->selectDate (day);
     EXPECT_EQ (content->memoEditor.getText(), "from an earlier run");
     deliverPendingMessages();
     EXPECT_FALSE (content->isMemoDirty());
     pumpFor (500);
-    EXPECT_EQ (writes.count(), before);
+    EXPECT_EQ (saves(), before);
     EXPECT_EQ (status(), "Saved automatically");
 }
 
@@ -521,7 +478,7 @@ TEST_F (MemoEditorTest, InvalidSelectedDateKeepsTheEditorWorkingButStoresNothing
     EXPECT_FALSE (content->isMemoDirty());
     EXPECT_EQ (status(), "Saved automatically");
     pumpFor (400);
-    EXPECT_EQ (writes.count(), 0);
+    EXPECT_EQ (saves(), 0);
     EXPECT_TRUE (content->getMemoStore().entries().empty());
     EXPECT_EQ (content->memoEditor.getText(), "nowhere");
 }

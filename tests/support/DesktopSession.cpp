@@ -131,6 +131,11 @@ bool DesktopSession::waitFor (const std::function<bool()>& condition, int timeou
     return waitUntil (condition, timeoutMilliseconds, 15);
 }
 
+juce::File DesktopSession::screenshotFile (const juce::String& name)
+{
+    return juce::File (VORLIX_TEST_BINARY_DIR).getChildFile ("screenshots").getChildFile (name + ".png");
+}
+
 juce::Image DesktopSession::screenshot (const juce::File& png) const
 {
     const auto target = png == juce::File() ? home.getChildFile ("screen.png") : png;

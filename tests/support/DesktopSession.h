@@ -12,6 +12,9 @@
 namespace VORLIX::test
 {
 
+/** The calendar's window name, as the end-to-end tests find its window. */
+inline const juce::String calendarTitle { "VORLIX Calendar 1.0.0" };
+
 /** A private X server with a fresh home folder, in which tests start real programs and drive them
     with xdotool as a user would. */
 class DesktopSession
@@ -56,6 +59,9 @@ public:
 
     /** Polls `condition` every few milliseconds; true as soon as it holds, false after the timeout. */
     static bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds);
+
+    /** Where the end-to-end tests keep their screenshots: `<name>.png` among the test build's files. */
+    static juce::File screenshotFile (const juce::String& name);
 
     /** The whole screen as an image (ImageMagick's import), saved to `png` as well when given. */
     juce::Image screenshot (const juce::File& png = {}) const;

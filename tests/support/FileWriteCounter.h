@@ -10,10 +10,10 @@
 namespace VORLIX::test
 {
 
-/** Counts the writes of the files in one folder through the atomic writer, by name. Each write
-    creates a uniquely named temporary sibling ("<name>.tmp-<uuid>") and renames it onto the file;
-    the creations are counted, because the kernel merges repeated identical rename events of one
-    name that have not been read yet. */
+/** Counts the writes of the files in one folder through the atomic writer, by name: each write
+    renames a temporary sibling onto the file. The kernel merges a rename event into the one before it
+    when that is the same and still unread, so the temporary's creation is watched too: it comes
+    between two renames of one file and keeps them apart. */
 class FileWriteCounter
 {
 public:
@@ -21,7 +21,7 @@ public:
         : watch (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
     {
         folder.createDirectory();
-        if (watch >= 0 && inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE) < 0)
+        if (watch >= 0 && inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO) < 0)
         {
             close (watch);
             watch = -1;
@@ -39,11 +39,18 @@ public:
 
     bool isWatching() const noexcept { return watch >= 0; }
 
-    /** Writes of `fileName` since the last call for it. */
-    int take (const juce::String& fileName)
+    /** Writes of `fileName` since the counter started. */
+    int total (const juce::String& fileName)
     {
         drain();
-        return std::exchange (counts[fileName], 0);
+        return counts[fileName];
+    }
+
+    /** Writes of `fileName` since the last call of this for it. */
+    int take (const juce::String& fileName)
+    {
+        const auto now = total (fileName);
+        return now - std::exchange (taken[fileName], now);
     }
 
 private:
@@ -58,9 +65,8 @@ private:
             for (auto* p = buffer; p < buffer + length;)
             {
                 const auto* event = reinterpret_cast<const inotify_event*> (p);
-                const auto name = juce::String::fromUTF8 (event->name);
-                if (event->len > 0 && name.contains (".tmp-"))
-                    ++counts[name.upToFirstOccurrenceOf (".tmp-", false, false)];
+                if (event->len > 0 && (event->mask & IN_MOVED_TO) != 0)
+                    ++counts[juce::String::fromUTF8 (event->name)];
                 p += sizeof (inotify_event) + event->len;
             }
         }
@@ -68,6 +74,7 @@ private:
 
     int watch = -1;
     std::map<juce::String, int> counts;
+    std::map<juce::String, int> taken;
 };
 
 } // namespace VORLIX::test
