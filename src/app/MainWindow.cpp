@@ -52,6 +52,7 @@ MainWindow::MainWindow (const MemberIdentity& member, EngineEnvironment environm
     hints.apply (getPeer(), identity);
     watch.follow (getPeer());
     waylandSession = isWaylandSession();
+    watch.setFollowsMotion (waylandSession);
     reportSessionLimits();
     setVisible (true);
     scheduleReadBack();
@@ -333,10 +334,16 @@ bool MainWindow::pointerIsInsideWindowAt (juce::Point<int> screenPosition) const
         return false;
     // A Wayland compositor places the window without a word, so the framework's idea of where it
     // is can be far off (it follows only after the read-back); the server knows where the pointer
-    // is relative to the window itself.
+    // is relative to the window itself. Its answer counts only once the pointer has really moved
+    // over the window: until the compositor first gives the window the pointer, XWayland answers
+    // with a position of its own, which may well lie inside a window it has just mapped there.
     if (waylandSession)
+    {
+        if (! watch.pointerHasMovedOver())
+            return false;
         if (const auto local = watch.pointerInWindow())
             return content->isInsideActiveHitArea ((local->toDouble() / physicalScale()).roundToInt() - content->getPosition());
+    }
     return content->isInsideActiveHitArea (screenPosition - content->getScreenPosition());
 }
 

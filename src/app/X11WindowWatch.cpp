@@ -53,13 +53,32 @@ void X11WindowWatch::follow (juce::ComponentPeer* peer)
         return;
     window = handle;
     left = false;
+    movedOver = false;
+    selectEvents();
+}
+
+void X11WindowWatch::setFollowsMotion (bool shouldFollow)
+{
+    if (shouldFollow == followsMotion)
+        return;
+    followsMotion = shouldFollow;
+    movedOver = false;
+    selectEvents();
+}
+
+void X11WindowWatch::selectEvents()
+{
 #if JUCE_LINUX || JUCE_BSD
     auto* dpy = static_cast<::Display*> (x11.display());
     if (dpy == nullptr || window == 0)
         return;
-    // Structure and crossing events may be selected by every client; the framework's own
-    // selection on its connection is untouched.
-    XSelectInput (dpy, (::Window) window, StructureNotifyMask | EnterWindowMask | LeaveWindowMask);
+    // Structure, crossing and motion events may be selected by every client; the framework's own
+    // selection on its connection is untouched. Motion comes as a hint: one event, then none
+    // until the next pointer query.
+    long mask = StructureNotifyMask | EnterWindowMask | LeaveWindowMask;
+    if (followsMotion)
+        mask |= PointerMotionMask | PointerMotionHintMask;
+    XSelectInput (dpy, (::Window) window, mask);
     XFlush (dpy);
 #endif
 }
@@ -80,6 +99,9 @@ void X11WindowWatch::handle (const void* event)
             break;
         case EnterNotify:
             left = false;
+            break;
+        case MotionNotify:
+            movedOver = true;
             break;
         case LeaveNotify:
             // Moving onto a child window of our own is not leaving.
@@ -106,7 +128,11 @@ std::optional<juce::Point<int>> X11WindowWatch::pointerInWindow() const
     ::Window root = 0, child = 0;
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    if (! XQueryPointer (dpy, (::Window) window, &root, &child, &rootX, &rootY, &x, &y, &mask))
+    const auto onScreen = XQueryPointer (dpy, (::Window) window, &root, &child, &rootX, &rootY, &x, &y, &mask);
+    // The reply's reading may have taken crossing or motion events in behind the socket's back.
+    if (XEventsQueued (dpy, QueuedAlready) > 0)
+        x11.dispatchSoon();
+    if (! onScreen)
         return std::nullopt; // on another screen
     return juce::Point<int> (x, y);
 #else

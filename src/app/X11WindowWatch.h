@@ -35,6 +35,18 @@ public:
 
     /** True after a leave event until the next enter event. */
     bool pointerHasLeft() const noexcept { return left; }
+    /** Also follows the pointer's motion over the window, for `pointerHasMovedOver`. Off by
+        default: it costs an event per query while the pointer moves over the window. */
+    void setFollowsMotion (bool shouldFollow);
+
+    /** True once the server has reported the pointer moving over the window. Under XWayland this
+        is what tells a real pointer from XWayland's own idea of one: while the pointer is over
+        Wayland surfaces XWayland keeps a position of its own (the middle of the screen until the
+        pointer has ever been over an X11 window), answers queries with it, and even sends an
+        enter event when a window is mapped there; the pointer moves over the window only once the
+        compositor really gives it the pointer. It is not forgotten on leaving: a compositor that
+        moves the window under a resting pointer sends a leave and an enter without any motion. */
+    bool pointerHasMovedOver() const noexcept { return movedOver; }
 
     /** Where the pointer is relative to the window's own origin, in physical pixels, as the server
         knows it: right also when the window is not where the framework believes it is (a Wayland
@@ -49,11 +61,14 @@ public:
 
 private:
     void handle (const void* event);
+    void selectEvents();
 
     X11Connection& x11;
     int handlerId = 0;
     juce::pointer_sized_uint window = 0;
     bool left = false;
+    bool followsMotion = false;
+    bool movedOver = false;
 };
 
 } // namespace VORLIX

@@ -104,6 +104,13 @@ SavedPlacement Engine::placementFor (juce::Rectangle<int> r) const
     return GhostGeometry::placementFor (r, displays());
 }
 
+SavedPlacement Engine::placementToKeep (juce::Rectangle<int> windowBounds) const
+{
+    if (imposedBounds == windowBounds)
+        return placementFor (GhostGeometry::constrainedWithin (windowBounds, userAreaFor (windowBounds)));
+    return placementFor (windowBounds);
+}
+
 juce::Rectangle<int> Engine::ghostRectFor (juce::Rectangle<int> fullWindow) const
 {
     return GhostGeometry::ghostRectFor (fullWindow, persistent.settings.ghostScale, descriptor.minimumGhostSize);
@@ -764,9 +771,9 @@ void Engine::shutdown()
     {
         // Placements of the last settled state only: a frame of an animation is no place to return to.
         if (state == EngineState::ghost)
-            persistent.ghost = placementFor (host.windowBounds());
+            persistent.ghost = placementToKeep (host.windowBounds());
         else if (state == EngineState::visible && ! settingsOpen)
-            persistent.visible = placementFor (host.windowBounds());
+            persistent.visible = placementToKeep (host.windowBounds());
         save();
         registry.releaseAll();
     }
@@ -804,7 +811,7 @@ void Engine::startGhostTransition()
     if (! settingsOpen)
     {
         visibleBounds = current;
-        persistent.visible = placementFor (current);
+        persistent.visible = placementToKeep (current);
     }
     settingsOpen = false;
     paletteOpen = false;
@@ -967,6 +974,7 @@ void Engine::windowPlacedBySystem (juce::Rectangle<int> actual)
     if (! started || userMoving || actual.isEmpty())
         return;
 
+    imposedBounds = actual;
     if (state == EngineState::ghost)
     {
         ghostBounds = actual;

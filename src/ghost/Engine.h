@@ -104,6 +104,9 @@ private:
     void beginCountdown (EngineState countdown, double now, double durationMs);
     void claimAndSaveMovedBounds();
     void save();
+    /** The placement to keep for where the window is now: a place a compositor imposed may reach
+        off the screen (it grows a window where it put the ghost), and is kept fitted onto it. */
+    SavedPlacement placementToKeep (juce::Rectangle<int> windowBounds) const;
     void startAsGhost (juce::Rectangle<int> area);
     /** Claims the free spot nearest `home` within `area` as ghostBounds; the full window moves with it. */
     void claimGhostSpot (juce::Rectangle<int> home, juce::Rectangle<int> area);
@@ -133,6 +136,7 @@ private:
     juce::Rectangle<int> ghostBounds;
     juce::Rectangle<int> animationFrom;
     juce::Rectangle<int> animationTo;
+    std::optional<juce::Rectangle<int>> imposedBounds; // the last place a compositor put the window
     juce::Image snapshot;
     const juce::File commandFile;
     NamedLock commandLock;

@@ -57,7 +57,8 @@ protected:
         return { { "DISPLAY", xwayland }, { "WAYLAND_DISPLAY", socketName }, { "XDG_SESSION_TYPE", "wayland" } };
     }
 
-    /** The window as XWayland sees it: its size is what the test reads from here. */
+    /** The window as XWayland sees it, in root coordinates (xdotool's own geometry counts the
+        frame window weston puts around it twice). */
     juce::Rectangle<int> xwaylandGeometry() const
     {
         auto env = session.environment();
@@ -66,11 +67,11 @@ protected:
         const auto ids = ChildProcess::run ({ "xdotool", "search", "--name", "^" + calendarTitle + "$" }, env, 20000).trim();
         if (ids.isEmpty())
             return {};
-        const auto out = ChildProcess::run ({ "xdotool", "getwindowgeometry", "--shell", juce::StringArray::fromLines (ids)[0] }, env, 20000);
-        juce::StringPairArray values;
-        for (const auto& line : juce::StringArray::fromLines (out))
-            values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-        return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+        const auto out = ChildProcess::run ({ "xwininfo", "-id", juce::StringArray::fromLines (ids)[0] }, env, 20000);
+        const auto value = [&out] (const char* name) {
+            return out.fromFirstOccurrenceOf (name, false, false).upToFirstOccurrenceOf ("\n", false, false).trim().getIntValue();
+        };
+        return { value ("Absolute upper-left X:"), value ("Absolute upper-left Y:"), value ("Width:"), value ("Height:") };
     }
 
     /** The window's claim in the shared file: where the application believes it is on the screen. */
@@ -113,18 +114,21 @@ protected:
     bool fullWindowDrawnWhereClaimed (juce::Rectangle<int>& full) const
     {
         full = claimed ("visible-occupancy-v2.json");
-        if (! isFullSized (full) || ! isFullSized (xwaylandGeometry()))
+        if (! isFullSized (full) || full != xwaylandGeometry())
             return false;
         const auto shot = session.screenshot();
         const auto dark = [&] (int x, int y) { return shot.getPixelAt (full.getX() + x, full.getY() + y).getBrightness() < 0.3f; };
         return dark (full.getWidth() / 2, 12) && dark (full.getWidth() / 2, full.getHeight() / 2);
     }
 
-    /** The claim is a ghost's, and the ghost's border is on screen exactly where the claim says. */
+    /** The claim is a ghost's, the window is there, and the ghost's border is on screen exactly
+        where the claim says. */
     bool ghostDrawnWhereClaimed (juce::Rectangle<int>& ghost, const juce::String& shotName) const
     {
+        // While the window shrinks, the claim is where the application asked for the ghost, until
+        // it has read back where weston put it.
         ghost = claimed();
-        if (! isGhostSized (ghost))
+        if (! isGhostSized (ghost) || ghost != xwaylandGeometry())
             return false;
         const auto shot = session.screenshot (screenshot (shotName));
         const auto c = shot.getPixelAt (ghost.getX() + 1, ghost.getCentreY());

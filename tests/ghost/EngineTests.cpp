@@ -2,6 +2,7 @@
 // fake window with fake clocks, against real settings and occupancy files in a temporary folder.
 #include "ghost/EngineFixture.h"
 #include "ghost/CaseName.h"
+#include "ghost/GhostGeometry.h"
 #include "support/FileWriteCounter.h"
 
 #include <iostream>
@@ -856,6 +857,40 @@ TEST_F (EngineFixture, AppliedSettingsAreNormalisedSavedAndShownWithoutAClaim)
 }
 
 //==============================================================================
+TEST_F (EngineFixture, APlaceACompositorImposedIsClaimedAsItIsAndKeptFittedOntoTheScreen)
+{
+    // A compositor put the ghost near the bottom and grew the full window there: the window
+    // reaches below the screen. The claims say where it is; what is kept is on the screen.
+    startAsGhost();
+    const Rect ghostThere { 775, 506, 320, 350 };
+    host.bounds = ghostThere;
+    engine->windowPlacedBySystem (ghostThere);
+    run (1000);
+    EXPECT_EQ (ownEntries (ghostFile()).at (0).bounds, ghostThere);
+
+    hoverAndBecomeVisible();
+    const Rect fullThere { 775, 506, 640, 700 };
+    host.bounds = fullThere;
+    engine->windowPlacedBySystem (fullThere);
+    run (1000);
+    EXPECT_EQ (ownEntries (visibleFile()).at (0).bounds, fullThere);
+
+    leaveAndBecomeGhost();
+    engine->shutdown();
+    const auto kept = saved();
+    EXPECT_EQ (kept.visible.bounds, GhostGeometry::constrainedWithin (fullThere, userArea));
+    EXPECT_TRUE (userArea.contains (kept.ghost.bounds)) << kept.ghost.bounds.toString();
+}
+
+TEST_F (EngineFixture, APlaceTheUserChoseIsKeptAsItIsEvenWhereItReachesOffTheScreen)
+{
+    startVisibleAndArmed();
+    const Rect dragged { 1000, 500, 640, 700 };
+    host.userMovesTo (dragged);
+    engine->shutdown();
+    EXPECT_EQ (saved().visible.bounds, dragged);
+}
+
 TEST_F (EngineFixture, ShutdownSavesWhereTheGhostIsReleasesBothClaimsOnce)
 {
     startAsGhost();
