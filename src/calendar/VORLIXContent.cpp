@@ -577,7 +577,7 @@ void VORLIXContent::focusLost (FocusChangeType)
 void VORLIXContent::focusOfChildComponentChanged (FocusChangeType)
 {
     // A click into the memo takes the keyboard back from the calendar as Enter does.
-    if (memoEditor.hasKeyboardFocus (false))
+    if (memoEditor.hasKeyboardFocus (true))
         keyboardOnCalendar = false;
     showKeyboardFocus();
 }

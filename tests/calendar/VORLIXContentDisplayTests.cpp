@@ -139,8 +139,8 @@ TEST_F (ContentPointerTest, RealClickAndTypingReachTheMemoFile)
     ASSERT_TRUE (window.isMemoOpen());
     const CalendarDate clicked { grid.year, grid.month, 15 };
     EXPECT_EQ (window.getSelectedDate(), clicked);
-    pumpUntil ([&] { return window.memoEditor.hasKeyboardFocus (false); });
-    ASSERT_TRUE (window.memoEditor.hasKeyboardFocus (false));
+    pumpUntil ([&] { return window.memoEditor.hasKeyboardFocus (true); });
+    ASSERT_TRUE (window.memoEditor.hasKeyboardFocus (true));
 
     ASSERT_TRUE (xdotool ({ "type", "--delay", "20", "Typed memo" }));
     pumpUntil ([&] { return window.memoEditor.getText() == "Typed memo"; });

@@ -161,7 +161,8 @@ TEST_F (ContentKeyboardTest, EscapeSavesTheMemoAndAClickOnTheSelectedDayGivesThe
 
     // The editor's own key handling, with no message delivered before the next key: an arrow typed
     // right after Escape belongs to the calendar, not to the editor's caret.
-    EXPECT_TRUE (content.memoEditor.keyPressed (Key (Key::escapeKey)));
+    ASSERT_NE (content.memoEditor.textEditor(), nullptr);
+    EXPECT_TRUE (content.memoEditor.textEditor()->keyPressed (Key (Key::escapeKey)));
     EXPECT_FALSE (content.isMemoDirty());
     EXPECT_EQ (savedTextFor ({ 2026, 3, 12 }), "Call the bank");
     EXPECT_TRUE (content.isKeyboardOnCalendar());

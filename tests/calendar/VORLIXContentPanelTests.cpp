@@ -292,9 +292,12 @@ TEST_F (ContentPanelTest, FixedTextsAndNames)
     EXPECT_EQ (content.closeButton.getTooltip(), "Close");
     EXPECT_EQ (content.pinButton.getTooltip(), "Pin");
     EXPECT_EQ (content.settingsButton.getTooltip(), "Settings");
-    EXPECT_EQ (content.memoEditor.getTextToShowWhenEmpty(), "Type or paste a memo for this date...");
-    EXPECT_TRUE (content.memoEditor.isMultiLine());
-    EXPECT_TRUE (content.memoEditor.getReturnKeyStartsNewLine());
+    content.selectDate ({ 2026, 3, 12 });
+    const auto* editor = content.memoEditor.textEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getTextToShowWhenEmpty(), "Type or paste a memo for this date...");
+    EXPECT_TRUE (editor->isMultiLine());
+    EXPECT_TRUE (editor->getReturnKeyStartsNewLine());
 
     struct Range { juce::Slider* slider; double min, max, step; };
     for (const auto& r : { Range { &content.ghostScaleSlider, 0.1, 0.8, 0.01 }, Range { &content.borderWidthSlider, 1.0, 5.0, 0.1 },
