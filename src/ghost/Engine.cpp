@@ -228,6 +228,8 @@ void Engine::noteCommandPresentAtStart()
     // lies ahead of the clock (left behind when the clock was set back): its file time marks it,
     // so it never fires later, however far the clock moves. The time from which commands count as
     // new is never later than now, so that the next real command is heard at once.
+    lastCommandStamp = FileStamp::of (commandFile);
+    commandFileLooked = true;
     lastCommandFileTime = readCommandTime();
     lastCommandIssuedAt = std::min (readGlobalGhostCommand(), env.wallSeconds());
 }
@@ -294,7 +296,7 @@ bool Engine::takeNewCommand()
 {
     // Only a rewritten file holds a new command, and a rewrite shows in the file's metadata: the
     // lock and the read wait for one.
-    if (lastCommandStamp.has_value() && *lastCommandStamp == FileStamp::of (commandFile))
+    if (commandFileLooked && lastCommandStamp == FileStamp::of (commandFile))
         return false;
 
     const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
@@ -303,6 +305,7 @@ bool Engine::takeNewCommand()
 
     // The one seen last may have come within reach of the clock since, but it is no newer for that.
     lastCommandStamp = FileStamp::of (commandFile);
+    commandFileLooked = true;
     const double fileTime = readCommandTime();
     if (fileTime == lastCommandFileTime)
         return false;

@@ -2,6 +2,7 @@
 // other processes wrote badly or maliciously.
 #include "ghost/EngineFixture.h"
 #include "ghost/CaseName.h"
+#include "support/FileWriteCounter.h"
 #include "support/StoppedLockHolder.h"
 
 #include <iostream>
@@ -256,6 +257,25 @@ TEST_F (CommandFixture, ACommandGivenAfterAStartWithAFutureDatedFileIsHeard)
 
 // A peer stopped while it holds the command lock costs a poll its time-out and no more; the
 // window that gives the command then ghosts itself although the others cannot be told.
+TEST_F (CommandFixture, PollsTakeTheLockOnlyWhenTheCommandFileChanged)
+{
+    // Usually nobody has ever given the command, and there is no file: an idle window must not take
+    // the lock four times a second to find that out again.
+    startVisible();
+    FileWriteCounter opens (lockFolder, FileWriteCounter::Counted::opens);
+    ASSERT_TRUE (opens.isWatching());
+    const juce::String lockFile = "VORLIX-Global-Ghost-v1.lock";
+    run (2000);
+    EXPECT_EQ (opens.take (lockFile), 0) << "polls with no command file";
+
+    writeCommand (wallSeconds);
+    run (300);
+    EXPECT_TRUE (ghostingHasBegun());
+    EXPECT_GE (opens.take (lockFile), 1) << "a new file is read under the lock";
+    run (2000);
+    EXPECT_EQ (opens.take (lockFile), 0) << "polls with the same command file";
+}
+
 TEST_F (CommandFixture, ACommandLockHeldByAStoppedPeerNeitherFreezesNorSilencesThisWindow)
 {
     startVisible();

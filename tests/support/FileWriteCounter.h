@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <sys/inotify.h>
@@ -13,15 +14,26 @@ namespace VORLIX::test
 /** Counts the writes of the files in one folder through the atomic writer, by name: each write
     renames a temporary sibling onto the file. The kernel merges a rename event into the one before it
     when that is the same and still unread, so the temporary's creation is watched too: it comes
-    between two renames of one file and keeps them apart. */
+    between two renames of one file and keeps them apart.
+
+    Counting opens instead tells whether a file is touched at all (a lock file, say); the closing
+    between two opens keeps them apart in the same way. */
 class FileWriteCounter
 {
 public:
-    explicit FileWriteCounter (const juce::File& folder)
-        : watch (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC))
+    enum class Counted
+    {
+        writes,
+        opens
+    };
+
+    explicit FileWriteCounter (const juce::File& folder, Counted countedToUse = Counted::writes)
+        : watch (inotify_init1 (IN_NONBLOCK | IN_CLOEXEC)),
+          counted (countedToUse == Counted::writes ? IN_MOVED_TO : IN_OPEN)
     {
         folder.createDirectory();
-        if (watch >= 0 && inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), IN_CREATE | IN_MOVED_TO) < 0)
+        const auto separator = countedToUse == Counted::writes ? IN_CREATE : IN_CLOSE;
+        if (watch >= 0 && inotify_add_watch (watch, folder.getFullPathName().toRawUTF8(), counted | separator) < 0)
         {
             close (watch);
             watch = -1;
@@ -39,14 +51,14 @@ public:
 
     bool isWatching() const noexcept { return watch >= 0; }
 
-    /** Writes of `fileName` since the counter started. */
+    /** Writes (or opens) of `fileName` since the counter started. */
     int total (const juce::String& fileName)
     {
         drain();
         return counts[fileName];
     }
 
-    /** Writes of `fileName` since the last call of this for it. */
+    /** Writes (or opens) of `fileName` since the last call of this for it. */
     int take (const juce::String& fileName)
     {
         const auto now = total (fileName);
@@ -65,7 +77,7 @@ private:
             for (auto* p = buffer; p < buffer + length;)
             {
                 const auto* event = reinterpret_cast<const inotify_event*> (p);
-                if (event->len > 0 && (event->mask & IN_MOVED_TO) != 0)
+                if (event->len > 0 && (event->mask & counted) != 0)
                     ++counts[juce::String::fromUTF8 (event->name)];
                 p += sizeof (inotify_event) + event->len;
             }
@@ -73,6 +85,7 @@ private:
     }
 
     int watch = -1;
+    std::uint32_t counted;
     std::map<juce::String, int> counts;
     std::map<juce::String, int> taken;
 };
