@@ -42,7 +42,7 @@ public:
         window->setUsingNativeTitleBar (false);
         window->setTitleBarHeight (0);
         window->setAlwaysOnTop (true);
-        window->setBounds (100, 100, 320, 350);
+        window->setBounds (juce::Rectangle<int> (100, 100, 320, 350).withSize (requestedWidth(), requestedHeight()));
         window->setVisible (true);
 #if VORLIX_POINTER_TICK
         tick = std::make_unique<PointerTick>();
@@ -58,6 +58,12 @@ public:
     }
 
 private:
+    // The benchmark also shows the window at the calendar's full size, whose pixels take four
+    // times the memory: VORLIX_BENCH_WINDOW_SIZE=640x700.
+    static juce::String requestedSize() { return juce::SystemStats::getEnvironmentVariable ("VORLIX_BENCH_WINDOW_SIZE", "320x350"); }
+    static int requestedWidth() { return juce::jlimit (1, 4096, requestedSize().upToFirstOccurrenceOf ("x", false, false).getIntValue()); }
+    static int requestedHeight() { return juce::jlimit (1, 4096, requestedSize().fromFirstOccurrenceOf ("x", false, false).getIntValue()); }
+
     std::unique_ptr<juce::DocumentWindow> window;
 #if VORLIX_POINTER_TICK
     std::unique_ptr<PointerTick> tick;

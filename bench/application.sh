@@ -4,6 +4,7 @@
 #   minimal - the smallest JUCE application with one always-on-top window (the framework's floor);
 #   floor   - the same window plus a 33 ms timer that asks for the pointer position once per tick
 #             (what an idle ghost must cost at the least).
+#   minimal-640 - the minimal window at the calendar's full size (640 x 700), for peak memory.
 # Calendar states:
 #   ghost         - idle ghost, the pointer never moved since launch;
 #   ghost-moved   - idle ghost after the pointer moved about elsewhere on the screen;
@@ -11,8 +12,9 @@
 #   blocked       - the pointer resting on the ghost while another member's full window is up (the
 #                   test fixture, started full; unpinned, as only an unpinned one blocks, and it stays
 #                   up because the pointer never entered it), so the ghost may not grow.
-# Figures per state: CPU per minute (exact run time from /proc/PID/schedstat, field 1) and its ratio to
-# the minimal window and to the floor; wakeups per second (schedstat field 3: timeslices run);
+# Figures per state: CPU per minute (exact run time from /proc/PID/task/*/schedstat, field 1, summed
+# over the threads) and its ratio to the minimal window and to the floor; wakeups per second
+# (schedstat field 3: timeslices run, all threads);
 # X requests per second (every program runs through an xtrace proxy, which counts the requests it
 # forwards; the baselines go through it too, so the ratios stay fair); file writes per second (files
 # renamed into place or closed after writing in the data folders, counted with inotify, for all
@@ -50,7 +52,9 @@ export DISPLAY=":$(head -1 "$work/displayfd")"
 fake_display=$(( $(head -1 "$work/displayfd") + 50 ))
 
 median() { sort -g | awk '{a[NR]=$1} END {if (NR == 0) print "n/a"; else if (NR%2) print a[(NR+1)/2]; else print (a[NR/2]+a[NR/2+1])/2}'; }
-schedstat() { cat "/proc/$1/schedstat"; }            # run ns, wait ns, timeslices
+# run ns, wait ns, timeslices, summed over the process's threads: the framework's timer thread
+# does a good part of an idle window's work, and /proc/PID/schedstat alone is the main thread's.
+schedstat() { cat /proc/"$1"/task/*/schedstat | awk '{r += $1; w += $2; s += $3} END {printf "%.0f %.0f %.0f\n", r, w, s}'; }
 peak_kb() { awk '/VmHWM/ {print $2}' "/proc/$1/status"; }
 x_requests() { grep -c 'Request(' "$1" 2>/dev/null || true; }
 now_ns() { date +%s%N; }
@@ -115,11 +119,12 @@ pointer_rest() { xdotool mousemove "$1" "$2"; sleep 0.05; xdotool mousemove $(($
 centre_of() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2)); }
 settle() { sleep 2; }
 
-baseline() { # baseline <program> <title> <label>
-  local home; home=$(new_home); xlog="$work/x-$3"
+baseline() { # baseline <program> <title> <label> [env...]
+  local home program="$1" title="$2" label="$3"; shift 3
+  home=$(new_home); xlog="$work/x-$label"
   xdotool mousemove 10 1070
-  launch "$home" "$xlog" "$2" "$1"
-  settle; idle_window "$home" "$3"; stop_all
+  launch "$home" "$xlog" "$title" "$program" "$@"
+  settle; idle_window "$home" "$label"; stop_all
 }
 
 calendar_state() { # calendar_state <state>
@@ -164,6 +169,7 @@ for run in $(seq "$runs"); do
   calendar_state full
   baseline "$floor" "Floor Window" floor
   calendar_state blocked
+  baseline "$minimal" "Minimal Window" minimal-640 VORLIX_BENCH_WINDOW_SIZE=640x700
 done
 
 col() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
@@ -171,7 +177,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 min_cpu=$(col minimal 1); floor_cpu=$(col floor 1)
 echo "Idle windows of ${idle_seconds}s, median of $runs runs; calendar and baselines alternate in one run."
 printf "%-12s %9s %7s %7s %9s %9s %9s %9s %8s %9s %6s\n" state "cpu ms/min" "x min" "x floor" "wakeup/s" "Xreq/s" "writes/s" "1 file/s" "launch" "VmHWM kB" "x min"
-for label in minimal floor "${states[@]}"; do
+for label in minimal minimal-640 floor "${states[@]}"; do
   cpu=$(col "$label" 1)
   printf "%-12s %9s %7s %7s %9s %9s %9s %9s %8s %9s %6s\n" "$label" "$cpu" "$(ratio "$cpu" "$min_cpu")" \
     "$(ratio "$cpu" "$floor_cpu")" "$(col "$label" 2)" "$(col "$label" 3)" "$(col "$label" 4)" "$(col "$label" 5)" \
