@@ -106,7 +106,10 @@ void MainWindow::bindActions()
     a.ghostAll = [this] { engine->globalGhostCommand(); };
     a.pinnedChanged = [this] (bool pinned) { engine->setPinned (pinned); };
     a.settingsChanged = [this] (Settings s) { engine->applySettings (s); };
-    a.pointerEntered = [this] (juce::Point<int> p) { engine->pointerEntered (p); };
+    a.pointerEntered = [this] (juce::Point<int> p) {
+        if (pointerEventsAreTheUsers())
+            engine->pointerEntered (p);
+    };
     a.pointerLeft = [this] { engine->pointerLeft(); };
     a.moveStarted = [this] { setUserMoving (true); };
     a.moveEnded = [this] { setUserMoving (false); };
@@ -133,9 +136,18 @@ void MainWindow::forwardPointer (const juce::MouseEvent& e)
     const auto screen = e.getScreenPosition();
     if (engine == nullptr || content == nullptr)
         return;
+    if (! pointerEventsAreTheUsers())
+        return;
     if (! contentAccepts (screen - content->getScreenPosition()))
         return;
     engine->pointerEntered (screen);
+}
+
+bool MainWindow::pointerEventsAreTheUsers() const
+{
+    // XWayland's own idea of the pointer sends crossing events too (an enter when it maps a window
+    // there); only a pointer the server has seen moving over the window is the user's.
+    return ! waylandSession || watch.pointerHasMovedOver();
 }
 
 void MainWindow::mouseMove (const juce::MouseEvent& e) { forwardPointer (e); }

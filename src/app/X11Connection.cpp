@@ -45,6 +45,14 @@ void X11Connection::removeEventHandler (int id)
                     handlers.end());
 }
 
+void X11Connection::dispatchSoonIfQueued()
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (auto* dpy = static_cast<::Display*> (nativeDisplay); dpy != nullptr && XEventsQueued (dpy, QueuedAlready) > 0)
+        dispatchSoon();
+#endif
+}
+
 void X11Connection::dispatchQueuedEvents()
 {
 #if JUCE_LINUX || JUCE_BSD

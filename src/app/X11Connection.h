@@ -33,6 +33,10 @@ public:
         hands them to the handlers soon, on the message thread, outside the caller's own work. */
     void dispatchSoon() { triggerAsyncUpdate(); }
 
+    /** The same, only when the last round trip did leave events in the queue: call it after every
+        request that waits for a reply. */
+    void dispatchSoonIfQueued();
+
 private:
     void dispatchQueuedEvents();
     void handleAsyncUpdate() override { dispatchQueuedEvents(); }

@@ -129,9 +129,9 @@ std::optional<juce::Point<int>> X11WindowWatch::pointerInWindow() const
     int rootX = 0, rootY = 0, x = 0, y = 0;
     unsigned int mask = 0;
     const auto onScreen = XQueryPointer (dpy, (::Window) window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-    // The reply's reading may have taken crossing or motion events in behind the socket's back.
-    if (XEventsQueued (dpy, QueuedAlready) > 0)
-        x11.dispatchSoon();
+    // The reply's reading may have taken crossing or motion events in behind the socket's back;
+    // motion comes as a single hint, so one left there would never be followed by another.
+    x11.dispatchSoonIfQueued();
     if (! onScreen)
         return std::nullopt; // on another screen
     return juce::Point<int> (x, y);
@@ -149,12 +149,14 @@ juce::Rectangle<int> X11WindowWatch::actualBounds() const
     XWindowAttributes attributes {};
     ::Window child = 0;
     int x = 0, y = 0;
-    if (XGetWindowAttributes (dpy, (::Window) window, &attributes) == 0
-        || ! XTranslateCoordinates (dpy, (::Window) window, DefaultRootWindow (dpy), 0, 0, &x, &y, &child))
-        return {};
+    const bool asked = XGetWindowAttributes (dpy, (::Window) window, &attributes) != 0
+                       && XTranslateCoordinates (dpy, (::Window) window, DefaultRootWindow (dpy), 0, 0, &x, &y, &child);
     // A frame the window manager draws around the window (a shadow margin, say) counts as part of
     // the window's place, as it does in the framework's own idea of where the window is.
-    const auto extents = frameExtents (dpy, (::Window) window);
+    const auto extents = asked ? frameExtents (dpy, (::Window) window) : std::array<int, 4> {};
+    x11.dispatchSoonIfQueued();
+    if (! asked)
+        return {};
     return { x - extents[0], y - extents[2], attributes.width + extents[0] + extents[1], attributes.height + extents[2] + extents[3] };
 #else
     return {};
@@ -166,7 +168,9 @@ bool X11WindowWatch::serverIsXWayland() const
 #if JUCE_LINUX || JUCE_BSD
     auto* dpy = static_cast<::Display*> (x11.display());
     int opcode = 0, eventBase = 0, errorBase = 0;
-    return dpy != nullptr && XQueryExtension (dpy, "XWAYLAND", &opcode, &eventBase, &errorBase);
+    const bool xwayland = dpy != nullptr && XQueryExtension (dpy, "XWAYLAND", &opcode, &eventBase, &errorBase);
+    x11.dispatchSoonIfQueued();
+    return xwayland;
 #else
     return false;
 #endif

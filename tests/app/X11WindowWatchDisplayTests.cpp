@@ -85,6 +85,7 @@ TEST_F (X11WindowWatchTest, APointerCountsAsMovedOverTheWindowOnlyOnceItMovesThe
 {
     mouse.moveTo ({ 150, 150 });
     showWindow (true);
+    ASSERT_TRUE (watch.pointerInWindow().has_value());
     EXPECT_EQ (*watch.pointerInWindow(), juce::Point<int> (50, 50)) << "the pointer rests inside the window";
     EXPECT_FALSE (watch.pointerHasMovedOver()) << "the window appeared under a pointer at rest";
 

@@ -255,8 +255,6 @@ TEST_F (CommandFixture, ACommandGivenAfterAStartWithAFutureDatedFileIsHeard)
     }
 }
 
-// A peer stopped while it holds the command lock costs a poll its time-out and no more; the
-// window that gives the command then ghosts itself although the others cannot be told.
 TEST_F (CommandFixture, PollsTakeTheLockOnlyWhenTheCommandFileChanged)
 {
     // Usually nobody has ever given the command, and there is no file: an idle window must not take
@@ -276,6 +274,8 @@ TEST_F (CommandFixture, PollsTakeTheLockOnlyWhenTheCommandFileChanged)
     EXPECT_EQ (opens.take (lockFile), 0) << "polls with the same command file";
 }
 
+// A peer stopped while it holds the command lock costs a poll its time-out and no more; the
+// window that gives the command then ghosts itself although the others cannot be told.
 TEST_F (CommandFixture, ACommandLockHeldByAStoppedPeerNeitherFreezesNorSilencesThisWindow)
 {
     startVisible();
