@@ -107,7 +107,7 @@ void MainWindow::bindActions()
     a.pinnedChanged = [this] (bool pinned) { engine->setPinned (pinned); };
     a.settingsChanged = [this] (Settings s) { engine->applySettings (s); };
     a.pointerEntered = [this] (juce::Point<int> p) {
-        if (pointerEventsAreTheUsers())
+        if (pointerIsTheUsers())
             engine->pointerEntered (p);
     };
     a.pointerLeft = [this] { engine->pointerLeft(); };
@@ -136,17 +136,19 @@ void MainWindow::forwardPointer (const juce::MouseEvent& e)
     const auto screen = e.getScreenPosition();
     if (engine == nullptr || content == nullptr)
         return;
-    if (! pointerEventsAreTheUsers())
+    if (! pointerIsTheUsers())
         return;
     if (! contentAccepts (screen - content->getScreenPosition()))
         return;
     engine->pointerEntered (screen);
 }
 
-bool MainWindow::pointerEventsAreTheUsers() const
+bool MainWindow::pointerIsTheUsers() const
 {
-    // XWayland's own idea of the pointer sends crossing events too (an enter when it maps a window
-    // there); only a pointer the server has seen moving over the window is the user's.
+    // Until the compositor first gives the window the pointer, XWayland answers queries with a
+    // pointer of its own, which may well lie inside a window it has just mapped there, and sends
+    // crossing events for it; only a pointer the server has seen moving over the window is the
+    // user's.
     return ! waylandSession || watch.pointerHasMovedOver();
 }
 
@@ -344,18 +346,14 @@ bool MainWindow::pointerIsInsideWindowAt (juce::Point<int> screenPosition) const
     // region is smaller than the hit area on purpose, so that clicks reach the window below.
     if (! shape.currentBounding().has_value() && watch.pointerHasLeft() && screenPosition == pointerWhenLeft)
         return false;
+    if (! pointerIsTheUsers())
+        return false;
     // A Wayland compositor places the window without a word, so the framework's idea of where it
     // is can be far off (it follows only after the read-back); the server knows where the pointer
-    // is relative to the window itself. Its answer counts only once the pointer has really moved
-    // over the window: until the compositor first gives the window the pointer, XWayland answers
-    // with a position of its own, which may well lie inside a window it has just mapped there.
+    // is relative to the window itself.
     if (waylandSession)
-    {
-        if (! watch.pointerHasMovedOver())
-            return false;
         if (const auto local = watch.pointerInWindow())
             return content->isInsideActiveHitArea ((local->toDouble() / physicalScale()).roundToInt() - content->getPosition());
-    }
     return content->isInsideActiveHitArea (screenPosition - content->getScreenPosition());
 }
 

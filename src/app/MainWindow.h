@@ -81,9 +81,9 @@ private:
     void configureWindow();
     void bindActions();
     void forwardPointer (const juce::MouseEvent& e);
-    /** Whether the framework's pointer events come from the user's pointer: not always so under
-        XWayland. */
-    bool pointerEventsAreTheUsers() const;
+    /** Whether the pointer the window system reports, by its events and its answers, is the
+        user's: not always so under XWayland. */
+    bool pointerIsTheUsers() const;
     bool contentAccepts (juce::Point<int> contentPoint) const;
     void updateShapes();
     void compositorChanged (bool active);

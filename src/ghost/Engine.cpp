@@ -229,7 +229,6 @@ void Engine::noteCommandPresentAtStart()
     // so it never fires later, however far the clock moves. The time from which commands count as
     // new is never later than now, so that the next real command is heard at once.
     lastCommandStamp = FileStamp::of (commandFile);
-    commandFileLooked = true;
     lastCommandFileTime = readCommandTime();
     lastCommandIssuedAt = std::min (readGlobalGhostCommand(), env.wallSeconds());
 }
@@ -295,8 +294,9 @@ bool Engine::pollGlobalGhostCommand (double t)
 bool Engine::takeNewCommand()
 {
     // Only a rewritten file holds a new command, and a rewrite shows in the file's metadata: the
-    // lock and the read wait for one.
-    if (commandFileLooked && lastCommandStamp == FileStamp::of (commandFile))
+    // lock and the read wait for one. The start looked at the file first, so a file that is still
+    // missing is unchanged too.
+    if (lastCommandStamp == FileStamp::of (commandFile))
         return false;
 
     const NamedLock::ScopedEnter lock (commandLock, commandLock.messageThreadTimeOut());
@@ -305,7 +305,6 @@ bool Engine::takeNewCommand()
 
     // The one seen last may have come within reach of the clock since, but it is no newer for that.
     lastCommandStamp = FileStamp::of (commandFile);
-    commandFileLooked = true;
     const double fileTime = readCommandTime();
     if (fileTime == lastCommandFileTime)
         return false;

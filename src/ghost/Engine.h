@@ -146,7 +146,6 @@ private:
     double lastCommandIssuedAt = 0.0; // commands count as new from this time on; never set later than the clock at start
     double lastCommandFileTime = 0.0; // the command file's issuedAt as last read, however far ahead
     std::optional<FileStamp> lastCommandStamp; // the command file's version as last read (nothing: no file)
-    bool commandFileLooked = false;            // whether lastCommandStamp says anything yet
     double boundsChangedMs = 0.0;
     double lastOverlapCheckMs = 0.0;
     double quietUntilMs = 0.0;

@@ -857,30 +857,42 @@ TEST_F (EngineFixture, AppliedSettingsAreNormalisedSavedAndShownWithoutAClaim)
 }
 
 //==============================================================================
-TEST_F (EngineFixture, APlaceACompositorImposedIsClaimedAsItIsAndKeptFittedOntoTheScreen)
+/** Whether the application ends as a ghost (true) or as the full window. */
+class ImposedPlace : public EngineFixture, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void placedBySystem (Rect r)
+    {
+        host.bounds = r;
+        engine->windowPlacedBySystem (r);
+        run (1000);
+    }
+};
+
+TEST_P (ImposedPlace, IsClaimedAsItIsAndKeptFittedOntoTheScreen)
 {
     // A compositor put the ghost near the bottom and grew the full window there: the window
     // reaches below the screen. The claims say where it is; what is kept is on the screen.
-    startAsGhost();
     const Rect ghostThere { 775, 506, 320, 350 };
-    host.bounds = ghostThere;
-    engine->windowPlacedBySystem (ghostThere);
-    run (1000);
+    const Rect fullThere { 775, 506, 640, 700 };
+    startAsGhost();
+    placedBySystem (ghostThere);
     EXPECT_EQ (ownEntries (ghostFile()).at (0).bounds, ghostThere);
 
     hoverAndBecomeVisible();
-    const Rect fullThere { 775, 506, 640, 700 };
-    host.bounds = fullThere;
-    engine->windowPlacedBySystem (fullThere);
-    run (1000);
+    placedBySystem (fullThere);
     EXPECT_EQ (ownEntries (visibleFile()).at (0).bounds, fullThere);
 
-    leaveAndBecomeGhost();
+    if (GetParam())
+        leaveAndBecomeGhost();
     engine->shutdown();
     const auto kept = saved();
     EXPECT_EQ (kept.visible.bounds, GhostGeometry::constrainedWithin (fullThere, userArea));
     EXPECT_TRUE (userArea.contains (kept.ghost.bounds)) << kept.ghost.bounds.toString();
 }
+
+INSTANTIATE_TEST_SUITE_P (Ending, ImposedPlace, ::testing::Bool(),
+                          [] (const auto& info) { return std::string (info.param ? "AsAGhost" : "AsTheFullWindow"); });
 
 TEST_F (EngineFixture, APlaceTheUserChoseIsKeptAsItIsEvenWhereItReachesOffTheScreen)
 {
